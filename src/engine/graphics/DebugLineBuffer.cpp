@@ -1,0 +1,6 @@
+#include "graphics/DebugLineBuffer.h"
+
+GLuint gDebugLineVAO = 0;
+GLuint gDebugLineVBO = 0;
+
+void DrawDebugAxes() {}

@@ -1,0 +1,62 @@
+#pragma once
+#include "basictypes/Vec2.h"
+#include "core/ISystem.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <vector>
+
+// The renderer: the window and GL context, the buffers every drawable shares,
+// and the frame.
+class GraphicsManager : public ISystem
+{
+public:
+    ZENTRIK_TYPE(GraphicsManager, ISystem)
+    ZENTRIK_SYSTEM(GraphicsManager)
+
+    // Registers the creators of the graphics components; main ignores the
+    // result.
+    bool Initialize() override;
+
+    // Opens the window "Halvenor" with a GL 4.3 core context, loads GL entry
+    // points and builds the shared buffers. Never returns on failure: the
+    // process ends with exit code 1 after a message on the console and on
+    // standard error.
+    void CreateWindowAndContext();
+
+    // Builds the shader programs of "Data/Shaders".
+    void LoadShaders();
+
+    // Draws one frame into the window's back buffer.
+    void RenderFrame();
+
+    // Deletes the shared quad buffers, the context and the window, then quits
+    // SDL. Safe to call more than once; afterwards drawing does nothing.
+    void Shutdown();
+
+    // Unregisters every drawable still listed.
+    void ClearAll();
+
+    // Fixed at construction.
+    bool mDrawOutlines = false;   // outline every sprite's quad in cyan
+    bool mEditedSpaceOnly = false; // draw only the editor's current space
+    bool mUseRenderTargets = true; // cameras may draw into render targets
+
+    SDL_Window* mWindow = nullptr;
+    SDL_GLContext mContext = nullptr;
+
+    std::vector<Vec2> mQuadVertices;    // unit quad as two triangles (6 points)
+    std::vector<Vec2> mQuadUVs;         // their texture coordinates; v = 0 is the top edge
+    std::vector<Vec2> mOutlineVertices; // the quad's four edges as point pairs (8 points)
+    Vec2 mLinePoints[2] = {};           // end points of the one immediate line
+
+    GLuint mQuadVBO = 0;  // positions, attribute 0
+    GLuint mQuadUVBO = 0; // texture coordinates, attribute 1
+    GLuint mLineVBO = 0;
+    GLuint mQuadVAO = 0;
+    GLuint mLineVAO = 0;
+
+private:
+    void BuildSharedBuffers();
+};

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Alt+F4 ends the game with exit code 0, and shutdown writes the resource list.
+source "$(dirname "$0")/lib.sh"
+make_scratch
+start_xvfb
+start_game
+window=$(wait_for_window 30)
+sleep 1 # a few frames of the loop
+press_alt_f4 "$window"
+code=$(wait_for_exit 20)
+[ "$code" = 0 ] || fail "exit code $code, expected 0"
+list="$SCRATCH/Data/resourcefiles.json"
+[ -f "$list" ] || fail "Data/resourcefiles.json was not written"
+python3 - "$list" <<'PY' || fail "Data/resourcefiles.json is not the expected list"
+import json, sys
+data = json.load(open(sys.argv[1]))
+assert "..filenames" in data, data
+PY
+echo "ok"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Without a display the game cannot open its window: exit code 1 and the
+# reason on standard error.
+source "$(dirname "$0")/lib.sh"
+make_scratch
+unset DISPLAY WAYLAND_DISPLAY
+set +e
+(cd "$SCRATCH" && timeout 20 "$GAME" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr")
+code=$?
+set -e
+[ "$code" = 1 ] || fail "exit code $code, expected 1"
+grep -q "Couldn't initialize SDL" "$SCRATCH/stderr" || fail "standard error does not say why"
+echo "ok"

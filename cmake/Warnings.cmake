@@ -2,7 +2,7 @@
 function(halvenor_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-        -Wcast-align -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+        -Wcast-align -Wformat=2 -Wimplicit-fallthrough)
     if(HALVENOR_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

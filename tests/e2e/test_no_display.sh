@@ -9,5 +9,8 @@ set +e
 code=$?
 set -e
 [ "$code" = 1 ] || fail "exit code $code, expected 1"
-grep -q "Couldn't initialize SDL" "$SCRATCH/stderr" || fail "standard error does not say why"
+# Which step fails depends on the video drivers SDL finds (without X it may
+# fall back to an offscreen one); each says so on standard error.
+grep -qE "^halvenor: Couldn't (initialize SDL|open the window|create a context|initialize glew): .+" \
+    "$SCRATCH/stderr" || fail "standard error does not say why"
 echo "ok"

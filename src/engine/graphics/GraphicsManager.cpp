@@ -9,10 +9,12 @@ namespace
 {
 // Start-up failures go to the console buffer like every diagnostic, and to
 // standard error too, so that a failed start is never silent.
-void ReportStartupFailure(const char* message)
+void ReportStartupFailure(const char* message, const char* reason)
 {
     std::cout << message << std::endl;
-    std::cerr << "halvenor: " << message << ": " << SDL_GetError() << std::endl;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::cerr << "halvenor: " << message << ": " << reason << " (video driver: "
+              << (driver != nullptr ? driver : "none") << ")" << std::endl;
 }
 
 constexpr Vec2 kQuadVertices[6] = {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f},
@@ -53,7 +55,7 @@ void GraphicsManager::CreateWindowAndContext()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        ReportStartupFailure("Couldn't initialize SDL");
+        ReportStartupFailure("Couldn't initialize SDL", SDL_GetError());
         ExitProcess(1);
     }
 
@@ -62,7 +64,7 @@ void GraphicsManager::CreateWindowAndContext()
                                1080, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (mWindow == nullptr)
     {
-        ReportStartupFailure("Couldn't open the window");
+        ReportStartupFailure("Couldn't open the window", SDL_GetError());
         SDL_Quit();
         ExitProcess(1);
     }
@@ -75,7 +77,7 @@ void GraphicsManager::CreateWindowAndContext()
     mContext = SDL_GL_CreateContext(mWindow);
     if (mContext == nullptr)
     {
-        ReportStartupFailure("Couldn't create a context");
+        ReportStartupFailure("Couldn't create a context", SDL_GetError());
         SDL_DestroyWindow(mWindow);
         mWindow = nullptr;
         SDL_Quit();
@@ -88,7 +90,8 @@ void GraphicsManager::CreateWindowAndContext()
     glGetError();
     if (glewResult != GLEW_OK)
     {
-        ReportStartupFailure("Couldn't initialize glew");
+        ReportStartupFailure("Couldn't initialize glew",
+                             reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
         SDL_DestroyWindow(mWindow);
         SDL_GL_DeleteContext(mContext);
         mWindow = nullptr;

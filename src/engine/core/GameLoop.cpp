@@ -1,0 +1,184 @@
+#include "core/GameLoop.h"
+
+#include "audio/AudioCmpManager.h"
+#include "audio/ChannelPool.h"
+#include "core/FrameRateController.h"
+#include "core/GlobalFlags.h"
+#include "core/InputManager.h"
+#include "core/ProcessExit.h"
+#include "core/ZObjectManager.h"
+#include "editor/Editor.h"
+#include "editor/ImGuiGlue.h"
+#include "factory/Factory.h"
+#include "game/AnimatorMGR.h"
+#include "game/GameManager.h"
+#include "graphics/DebugLineBuffer.h"
+#include "graphics/GraphicsManager.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+#include "resourcemanager/ResourceManager.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace
+{
+constexpr int kScancodeF4 = 61;
+constexpr int kScancodeEscape = 41;
+constexpr int kPadButtonStart = 6;
+
+// The creators that no system registers itself. Each class joins this list as
+// it is written: SoundEmitter, SoundListener, Tilemap, MenuComp,
+// GameplaySound, CrunchyFloor, VasijaComp, LightSwitch, Guide, in that order.
+void RegisterMainCreators(Factory& /*factory*/) {}
+
+void CreateSystems()
+{
+    ResourceManager::GetInstance()->Initialize();
+    RegisterMainCreators(*Factory::GetInstance());
+
+    Editor::GetInstance();
+    GameManager::GetInstance();
+    CollisionSystem::GetInstance();
+    PhysicsSystem::GetInstance();
+    GraphicsManager::GetInstance();
+
+    InputManager* input = InputManager::GetInstance();
+    input->Initialize();
+    input->InitController();
+
+    StartSoundSystem();
+    AudioCmpManager::GetInstance();
+}
+
+void ForgetPlayer()
+{
+    GameManager* game = GameManager::GetInstance();
+    game->mPlayer = nullptr;
+    game->mRestartRequested = false;
+    game->mRespawnRequested = false;
+    game->mFadeInRunning = false;
+    game->mFadesArmed = true;
+}
+
+// Play mode, paused or not: the game step unless paused, then what runs
+// even while paused.
+void RunPlayMode(InputManager& input)
+{
+    SDL_ShowCursor(SDL_DISABLE);
+    HandlePauseToggle(input);
+    if (!gPaused)
+        RunGameStep();
+    AnimatorMGR::GetInstance()->TickAlways();
+    AudioCmpManager::GetInstance()->Update();
+    UpdateAudio();
+    // The menus join here with the menu scripts.
+}
+} // namespace
+
+SDL_Window* StartUp()
+{
+    CreateSystems();
+    RedirectStandardOutput(ConsoleBuffer.rdbuf());
+
+    FrameRateController::GetInstance()->Initialize();
+    AnimatorMGR::GetInstance()->Initialize();
+
+    GraphicsManager* graphics = GraphicsManager::GetInstance();
+    graphics->CreateWindowAndContext();
+    SDL_Window* window = graphics->mWindow;
+    InitImGui();
+
+    PhysicsSystem::GetInstance()->Initialize();
+    CollisionSystem::GetInstance()->SetupSolver();
+    graphics->Initialize();
+
+    const std::string lastLevel = ReadLastLevelName(); // kept, never used
+    (void)lastLevel;
+
+    gObjectManager.LoadLevel("SarvoltLogo.json");
+    // The load ended a frame that was never started; start timing afresh.
+    FrameRateController::GetInstance()->Initialize();
+    Editor::GetInstance()->mPlaying = true;
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+    return window;
+}
+
+void RunFrame(SDL_Window* window)
+{
+    FrameRateController* clock = FrameRateController::GetInstance();
+    InputManager* input = InputManager::GetInstance();
+    Editor* editor = Editor::GetInstance();
+
+    clock->mFrameStart = GetTimeSeconds();
+    gSkipFrameEnd = false;
+    input->PollEvents();
+
+    if (gWindowActive)
+    {
+        if (input->AltDown() && input->KeyTriggered(kScancodeF4))
+            gQuitRequested = true;
+
+        if (editor->mPlaying)
+            RunPlayMode(*input);
+        else
+            SDL_ShowCursor(SDL_ENABLE);
+
+        if (!editor->mPlaying || gPaused)
+            ForgetPlayer();
+
+        DrawDebugAxes();
+        GraphicsManager::GetInstance()->RenderFrame();
+        BeginImGuiFrame();
+        editor->Draw();
+        UpdateAllTransforms();
+        gObjectManager.FlushDeletions();
+        SDL_GL_SwapWindow(window);
+    }
+
+    if (!gSkipFrameEnd)
+        clock->EndFrame();
+}
+
+void HandlePauseToggle(InputManager& input)
+{
+    if (input.KeyReleased(kScancodeEscape) || input.ButtonTriggered(kPadButtonStart))
+    {
+        gOptionsMenuShown = false;
+        gPaused = !gPaused;
+        gPauseMenuShown = gPaused;
+    }
+}
+
+void RunGameStep()
+{
+    FrameRateController* clock = FrameRateController::GetInstance();
+    clock->mTargetFps = 60.0;
+    clock->mTargetFrameTime = 1.0 / 60.0;
+
+    GameManager::GetInstance()->Update();
+    UpdateAllTransforms();
+    // The game manager pauses for the one step of a respawn.
+    if (!gPaused)
+    {
+        PhysicsSystem::GetInstance()->Update();
+        CollisionSystem::GetInstance()->Update();
+        UpdateAllTransforms();
+    }
+    gPaused = false;
+    AnimatorMGR::GetInstance()->Update();
+}
+
+void ShutDown()
+{
+    ResourceManager::GetInstance()->SaveResourceList("resourcefiles.json");
+    GraphicsManager::GetInstance()->Shutdown();
+    CollisionSystem::GetInstance()->Clear();
+    ShutdownAudio();
+    RestoreStandardOutput();
+    gObjectManager.DestroyAll();
+    GraphicsManager::GetInstance()->ClearAll();
+    Editor::GetInstance()->ClearHistory();
+}

@@ -125,3 +125,16 @@ TEST_F(WindowStartup, RenderFrameClearsTheWindowToOpaqueBlack)
     EXPECT_EQ(pixel[2], 0);
     EXPECT_EQ(pixel[3], 255);
 }
+
+// Runs after the suite above has shut its window down.
+TEST(WindowShutdown, DrawingAndShuttingDownAgainAfterShutdownAreHarmless)
+{
+    GraphicsManager graphics;
+    graphics.CreateWindowAndContext();
+    graphics.Shutdown();
+    EXPECT_EQ(graphics.mWindow, nullptr);
+    EXPECT_EQ(graphics.mContext, nullptr);
+    graphics.RenderFrame();
+    graphics.ClearAll();
+    graphics.Shutdown();
+}

@@ -1,5 +1,5 @@
 #include "platform/MessageBox.h"
-#include "unit/platform/ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 

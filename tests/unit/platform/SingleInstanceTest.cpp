@@ -1,6 +1,6 @@
 #include "platform/SingleInstance.h"
-#include "unit/platform/ScopedEnvironment.h"
-#include "unit/platform/TemporaryDirectory.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/WorkingDirectory.h"
-#include "unit/platform/TemporaryDirectory.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 

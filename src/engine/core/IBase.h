@@ -19,6 +19,6 @@ public:
     // through ZENTRIK_TYPE. IBase's own answers "IBase" under "NULL".
     virtual TypeRecord* GetType() const { return RegisterType("IBase", "NULL"); }
 
-    std::string mName;   // object's name; components keep their class's default
+    std::string mName;    // object's name; components keep their class's default
     std::int32_t mId = 0; // nonzero only in game objects
 };

@@ -13,16 +13,15 @@ void ReportStartupFailure(const char* message, const char* reason)
 {
     std::cout << message << std::endl;
     const char* driver = SDL_GetCurrentVideoDriver();
-    std::cerr << "halvenor: " << message << ": " << reason << " (video driver: "
-              << (driver != nullptr ? driver : "none") << ")" << std::endl;
+    std::cerr << "halvenor: " << message << ": " << reason
+              << " (video driver: " << (driver != nullptr ? driver : "none") << ")" << std::endl;
 }
 
 constexpr Vec2 kQuadVertices[6] = {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f},
                                    {-0.5f, 0.5f}, {0.5f, -0.5f},  {0.5f, 0.5f}};
 constexpr Vec2 kQuadUVs[6] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
-constexpr Vec2 kOutlineVertices[8] = {{-0.5f, 0.5f},  {-0.5f, -0.5f}, {-0.5f, -0.5f},
-                                      {0.5f, -0.5f},  {0.5f, -0.5f},  {0.5f, 0.5f},
-                                      {0.5f, 0.5f},   {-0.5f, 0.5f}};
+constexpr Vec2 kOutlineVertices[8] = {{-0.5f, 0.5f}, {-0.5f, -0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f},
+                                      {0.5f, -0.5f}, {0.5f, 0.5f},   {0.5f, 0.5f},   {-0.5f, 0.5f}};
 
 template <std::size_t N> void FillBuffer(GLuint buffer, const Vec2 (&points)[N])
 {

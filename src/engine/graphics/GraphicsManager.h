@@ -39,7 +39,7 @@ public:
     void ClearAll();
 
     // Fixed at construction.
-    bool mDrawOutlines = false;   // outline every sprite's quad in cyan
+    bool mDrawOutlines = false;    // outline every sprite's quad in cyan
     bool mEditedSpaceOnly = false; // draw only the editor's current space
     bool mUseRenderTargets = true; // cameras may draw into render targets
 

@@ -82,8 +82,9 @@ TEST_F(PauseToggle, APressAndReleaseInOneFrameTogglesOnce)
 
 TEST_F(PauseToggle, OtherKeysAndAMissingControllerDoNothing)
 {
-    PauseFlags flags = Frame({KeyEvent(SDL_SCANCODE_SPACE, true), KeyEvent(SDL_SCANCODE_SPACE, false),
-                              KeyEvent(SDL_SCANCODE_F4, false)});
+    PauseFlags flags =
+        Frame({KeyEvent(SDL_SCANCODE_SPACE, true), KeyEvent(SDL_SCANCODE_SPACE, false),
+               KeyEvent(SDL_SCANCODE_F4, false)});
     EXPECT_FALSE(flags.paused);
     EXPECT_TRUE(flags.optionsMenu);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 class FtFirst : public IComp
 {
 public:

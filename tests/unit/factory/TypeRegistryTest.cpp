@@ -1,5 +1,5 @@
-#include "core/ISystem.h"
 #include "factory/TypeRegistry.h"
+#include "core/ISystem.h"
 
 #include <gtest/gtest.h>
 

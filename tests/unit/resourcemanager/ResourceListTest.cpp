@@ -18,8 +18,9 @@ TEST(ResourceList, PathsAreListedInByteOrder)
     manager.mResources["Data/Sprites/b.png"] = nullptr;
     manager.mResources["Data/Sprites/B.png"] = nullptr;
     manager.SaveResourceList("resourcefiles.json");
-    EXPECT_EQ(scratch.Read("Data/resourcefiles.json"),
-              "{\n    \"..filenames\": [\n        {\n            \".name\": \"Data/Sprites/B.png\"\n"
-              "        },\n        {\n            \".name\": \"Data/Sprites/b.png\"\n        }\n"
-              "    ]\n}");
+    EXPECT_EQ(
+        scratch.Read("Data/resourcefiles.json"),
+        "{\n    \"..filenames\": [\n        {\n            \".name\": \"Data/Sprites/B.png\"\n"
+        "        },\n        {\n            \".name\": \"Data/Sprites/b.png\"\n        }\n"
+        "    ]\n}");
 }

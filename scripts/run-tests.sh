@@ -4,12 +4,19 @@
 #   2. the unit tests again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer,
 #   3. a short run of each benchmark, so they keep building and running.
+# Where clang-format is installed, the sources are checked against
+# .clang-format first.
 # HALVENOR_SKIP_SANITIZERS=1 leaves out step 2 for a quicker local run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/install-deps.sh"
+
+if command -v clang-format >/dev/null; then
+    echo "== formatting"
+    (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+fi
 
 echo "== build"
 "$root/scripts/build.sh" "$root/build" -DHALVENOR_WERROR=ON

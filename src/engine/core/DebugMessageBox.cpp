@@ -52,26 +52,38 @@ void StripWorkingDirectory(const char* sourcePath, char* out, std::size_t outSiz
     std::snprintf(out, std::min(outSize, kDebugTextSize), "%s", sourcePath + matched);
 }
 
+namespace
+{
+bool ShowFormattedBox(const char* title, const char* sourceFile, int line, const char* format,
+                      va_list args) __attribute__((format(printf, 4, 0)));
+
+bool ShowFormattedBox(const char* title, const char* sourceFile, int line, const char* format,
+                      va_list args)
+{
+    char message[kDebugTextSize];
+    std::vsnprintf(message, sizeof message, format, args);
+    return ShowDebugBox(title, sourceFile, line, message);
+}
+} // namespace
+
 bool AssertBox(bool condition, const char* sourceFile, int line, const char* format, ...)
 {
     if (condition)
         return false;
-    char message[kDebugTextSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    const bool ignored = ShowFormattedBox("ASSERT FAILED!", sourceFile, line, format, args);
     va_end(args);
-    return ShowDebugBox("ASSERT FAILED!", sourceFile, line, message);
+    return ignored;
 }
 
 bool ErrorBox(bool condition, const char* sourceFile, int line, const char* format, ...)
 {
     if (!condition)
         return false;
-    char message[kDebugTextSize];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    const bool ignored = ShowFormattedBox("ERROR!", sourceFile, line, format, args);
     va_end(args);
-    return ShowDebugBox("ERROR!", sourceFile, line, message);
+    return ignored;
 }

@@ -6,6 +6,7 @@
 #include "core/GlobalFlags.h"
 #include "core/InputManager.h"
 #include "core/ProcessExit.h"
+#include "core/WorldQueries.h"
 #include "core/ZObjectManager.h"
 #include "editor/Editor.h"
 #include "editor/ImGuiGlue.h"

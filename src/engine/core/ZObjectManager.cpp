@@ -1,58 +1,121 @@
 #include "core/ZObjectManager.h"
 
-#include "audio/ChannelPool.h"
-#include "core/FrameRateController.h"
-#include "core/GlobalFlags.h"
+#include "core/ObjectNames.h"
+#include "core/ZGameObject.h"
+#include "editor/DeleteBlock.h"
 #include "editor/Editor.h"
 
-#include <fstream>
-#include <iostream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 ZObjectManager gObjectManager;
 
-void ZObjectManager::LoadLevel(const std::string& fileName)
+ZGameObject* ZObjectManager::AddTopLevel(ZGameObject* object, const std::string& name, int depth)
 {
-    if (fileName == "MainMenu.json")
+    if (object == nullptr)
+        return nullptr;
+    // Each clash retries with the next name; a loop, so that thousands of
+    // clashes cannot exhaust the stack.
+    std::string candidate = name;
+    while (FindByName(candidate.c_str()) != nullptr)
+        candidate = NextTopLevelName(candidate, depth++);
+    object->mName = std::move(candidate);
+    object->mAlive = true;
+    mObjects.push_back(object);
+    return object;
+}
+
+void ZObjectManager::DestroyObject(ZGameObject* object)
+{
+    // A dead object is queued already; queuing it twice would free it twice.
+    if (object == nullptr || !object->mAlive)
+        return;
+    if (mDestroyDepth == 0)
+        Editor::GetInstance()->PushUndo(nullptr, DeleteBlock::Of(*object));
+
+    ++mDestroyDepth;
+    object->mAlive = false;
+    object->RemoveAllComponents();
+    while (!object->mChildren.empty())
     {
-        gPaused = false;
-        gOptionsMenuShown = false;
-        gPauseMenuShown = true;
+        ZGameObject* child = object->mChildren.front();
+        // A child that is dead already only needs unlinking.
+        if (!child->mAlive)
+            object->mChildren.erase(object->mChildren.begin());
+        else
+            DestroyObject(child);
     }
-    FrameRateController::GetInstance()->EndFrame();
-    gSkipFrameEnd = true;
-    mLoadFinished = false;
-    StopAllChannels();
-    DestroyAll();
-    Editor::GetInstance()->mCurrentFile = fileName;
-    // Reading the level's spaces arrives with the object model; until then
-    // every level loads as an empty world.
-    mLoadFinished = true;
+    if (object->mParent != nullptr)
+    {
+        auto& siblings = object->mParent->mChildren;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+    }
+    mPendingDelete.push_back(object);
+    --mDestroyDepth;
 }
 
 void ZObjectManager::DestroyAll()
 {
+    while (!mObjects.empty())
+    {
+        DestroyObject(mObjects.back());
+        mObjects.pop_back();
+    }
     FlushDeletions();
 }
 
-void ZObjectManager::FlushDeletions() {}
-
-void UpdateAllTransforms() {}
-
-std::string ReadLastLevelName()
+void ZObjectManager::Clear()
 {
-    std::ifstream file("Data/Levels/Last.json");
-    if (!file)
-        return {};
-    try
+    DestroyAll();
+}
+
+void ZObjectManager::FlushDeletions()
+{
+    if (mPendingDelete.empty())
+        return;
+    // Deleting may not queue more, but take the list first all the same.
+    std::vector<ZGameObject*> pending;
+    pending.swap(mPendingDelete);
+    for (ZGameObject* object : pending)
     {
-        const nlohmann::json last = nlohmann::json::parse(file);
-        return last.at("name").get<std::string>();
+        // An object at top level that still names this one as parent keeps
+        // its place in the list, without the parent.
+        for (ZGameObject* top : mObjects)
+            if (top->mParent == object)
+                top->mParent = nullptr;
+        mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
+        delete object;
     }
-    catch (const nlohmann::json::exception& error)
+}
+
+ZGameObject* ZObjectManager::FindByName(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    for (ZGameObject* top : mObjects)
     {
-        std::cout << "Data/Levels/Last.json: " << error.what() << std::endl;
-        std::cerr << "halvenor: Data/Levels/Last.json: " << error.what() << std::endl;
-        return {};
+        if (!top->mAlive)
+            continue;
+        if (top->mName == name)
+            return top;
+        if (ZGameObject* found = top->FindDescendantByName(name))
+            return found;
     }
+    return nullptr;
+}
+
+void ZObjectManager::Discard(ZGameObject* object)
+{
+    ++mDestroyDepth; // no undo record and no "HiJson" for a file that failed
+    DestroyObject(object);
+    --mDestroyDepth;
+}
+
+void ZObjectManager::DiscardTopLevelFrom(std::size_t firstIndex)
+{
+    while (mObjects.size() > firstIndex)
+    {
+        Discard(mObjects.back());
+        mObjects.pop_back();
+    }
+    FlushDeletions();
 }

@@ -1,8 +1,10 @@
 #include "graphics/GraphicsManager.h"
 
 #include "core/ProcessExit.h"
+#include "core/Space.h"
 #include "graphics/DebugLineBuffer.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace
@@ -187,4 +189,24 @@ void GraphicsManager::Shutdown()
 void GraphicsManager::ClearAll()
 {
     // Nothing registers with the renderer yet.
+}
+
+void GraphicsManager::AddSpace(Space* space)
+{
+    if (space != nullptr && std::find(mSpaces.begin(), mSpaces.end(), space) == mSpaces.end())
+        mSpaces.push_back(space);
+}
+
+void GraphicsManager::RemoveSpace(Space* space)
+{
+    if (space != nullptr)
+        mSpaces.erase(std::remove(mSpaces.begin(), mSpaces.end(), space), mSpaces.end());
+}
+
+Space* GraphicsManager::FindSpaceByName(const std::string& name) const
+{
+    for (Space* space : mSpaces)
+        if (space->mName == name)
+            return space;
+    return nullptr;
 }

@@ -5,7 +5,10 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <string>
 #include <vector>
+
+class Space;
 
 // The renderer: the window and GL context, the buffers every drawable shares,
 // and the frame.
@@ -38,6 +41,13 @@ public:
     // Unregisters every drawable still listed.
     void ClearAll();
 
+    // Registers a space once; null is ignored.
+    void AddSpace(Space* space);
+    // Unregisters a space; null is ignored.
+    void RemoveSpace(Space* space);
+    // The first registered space named exactly `name`, or null.
+    Space* FindSpaceByName(const std::string& name) const;
+
     // Fixed at construction.
     bool mDrawOutlines = false;    // outline every sprite's quad in cyan
     bool mEditedSpaceOnly = false; // draw only the editor's current space
@@ -56,6 +66,8 @@ public:
     GLuint mLineVBO = 0;
     GLuint mQuadVAO = 0;
     GLuint mLineVAO = 0;
+
+    std::vector<Space*> mSpaces; // registered spaces, each once, in registration order
 
 private:
     void BuildSharedBuffers();

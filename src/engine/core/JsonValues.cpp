@@ -1,0 +1,60 @@
+#include "core/JsonValues.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace
+{
+// A double beyond float's range becomes an infinity of its sign; a plain cast
+// would be undefined behaviour, and files may hold any number.
+float NarrowToFloat(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax)
+        return std::numeric_limits<float>::infinity();
+    if (value < -kMax)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+} // namespace
+
+float ReadNumber(const nlohmann::json& value)
+{
+    switch (value.type())
+    {
+    case nlohmann::json::value_t::boolean:
+        return value.get<bool>() ? 1.0f : 0.0f;
+    case nlohmann::json::value_t::number_integer:
+        return static_cast<float>(value.get<std::int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        return static_cast<float>(value.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_float:
+        return NarrowToFloat(value.get<double>());
+    default:
+        throw nlohmann::json::type_error::create(
+            302, "type must be number, but is " + std::string(value.type_name()), &value);
+    }
+}
+
+nlohmann::json Vec2ToJson(Vec2 v)
+{
+    return {{"x", static_cast<double>(v.x)}, {"y", static_cast<double>(v.y)}};
+}
+
+Vec2 Vec2FromJson(const nlohmann::json& value)
+{
+    return {ReadNumber(value.at("x")), ReadNumber(value.at("y"))};
+}
+
+nlohmann::json Vec2TToJson(const Vec2T& v)
+{
+    return {{"x", static_cast<double>(v.x)},
+            {"y", static_cast<double>(v.y)},
+            {"t", static_cast<double>(v.t)}};
+}
+
+Vec2T Vec2TFromJson(const nlohmann::json& value)
+{
+    return {ReadNumber(value.at("x")), ReadNumber(value.at("y")), ReadNumber(value.at("t"))};
+}

@@ -1,0 +1,3 @@
+#include "core/MaskSpace.h"
+
+MaskSpace::MaskSpace() = default;

@@ -1,0 +1,10 @@
+#pragma once
+#include "resourcemanager/IresourceImporter.h"
+
+// Sounds (mp3, ogg, vcl) as TResource<MAudio>. The sound is decoded through
+// gFmodSystem at import; without a sound system the MAudio has no record.
+class AudioImporter : public IresourceImporter
+{
+public:
+    std::unique_ptr<IResource> Import(const std::string& path) override;
+};

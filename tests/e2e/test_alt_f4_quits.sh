@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Alt+F4 ends the game with exit code 0, and shutdown writes the resource list.
+# Alt+F4 ends the game with exit code 0; shutdown writes the resource list and,
+# destroying the splash level's space, "HiJson" in the working directory.
 source "$(dirname "$0")/lib.sh"
 make_scratch
 start_xvfb
@@ -15,5 +16,12 @@ python3 - "$list" <<'PY' || fail "Data/resourcefiles.json is not the expected li
 import json, sys
 data = json.load(open(sys.argv[1]))
 assert "..filenames" in data, data
+PY
+[ -f "$SCRATCH/HiJson" ] || fail "HiJson was not written"
+python3 - "$SCRATCH/HiJson" <<'PY' || fail "HiJson does not hold the splash level's space"
+import json, sys
+space = json.load(open(sys.argv[1]))
+assert space[".name"] == "Logo_1", space
+assert space["comps"][0][".type"] == "TransformComp", space
 PY
 echo "ok"

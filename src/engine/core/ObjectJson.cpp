@@ -13,7 +13,8 @@ using nlohmann::json;
 
 void ZGameObject::ToJson(json& out) const
 {
-    if (dynamic_cast<const MaskSpace*>(this) != nullptr)
+    // A mask space is never saved; a destroyed object has nothing left to save.
+    if (dynamic_cast<const MaskSpace*>(this) != nullptr || mTransform == nullptr)
         return;
     const Transform& local = mTransform->mLocal;
     out[".name"] = mName;

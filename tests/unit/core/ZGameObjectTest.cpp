@@ -16,21 +16,6 @@ ZGameObject* TopLevel(const std::string& name)
     return object;
 }
 
-ZGameObject* ChildOf(ZGameObject* parent, const std::string& name)
-{
-    auto* child = new ZGameObject();
-    child->SetParent(parent);
-    child->mName = name;
-    return child;
-}
-
-std::vector<std::string> Names(const std::vector<ZGameObject*>& objects)
-{
-    std::vector<std::string> names;
-    for (const ZGameObject* object : objects)
-        names.push_back(object->mName);
-    return names;
-}
 } // namespace
 
 using ZGameObjectTest = WorldFixture;
@@ -116,8 +101,8 @@ TEST_F(ZGameObjectTest, TagsCollectDescendantsBeforeTheirAncestors)
     for (ZGameObject* tagged : {space, child, grandchild, other})
         tagged->mTags.push_back("Enemy");
 
-    EXPECT_EQ(Names(child->CollectWithTag("Enemy")), (std::vector<std::string>{"grandchild"}));
-    EXPECT_EQ(Names(space->CollectWithTag("Enemy")),
+    EXPECT_EQ(NamesOf(child->CollectWithTag("Enemy")), (std::vector<std::string>{"grandchild"}));
+    EXPECT_EQ(NamesOf(space->CollectWithTag("Enemy")),
               (std::vector<std::string>{"grandchild", "child", "other"}));
 }
 
@@ -221,5 +206,5 @@ TEST_F(ZGameObjectTest, ChildrenSortByZOrderStably)
     for (int i = 0; i < 5; ++i)
         ChildOf(space, std::to_string(i))->mTransform->mLocal.zOrder = z[i];
     space->SortChildrenByZ();
-    EXPECT_EQ(Names(space->mChildren), (std::vector<std::string>{"3", "1", "4", "0", "2"}));
+    EXPECT_EQ(NamesOf(space->mChildren), (std::vector<std::string>{"3", "1", "4", "0", "2"}));
 }

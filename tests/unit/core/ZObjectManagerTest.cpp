@@ -19,28 +19,12 @@ Space* NewSpace(const std::string& name)
     return space;
 }
 
-ZGameObject* ChildOf(ZGameObject* parent, const std::string& name)
-{
-    auto* child = new ZGameObject();
-    child->SetParent(parent);
-    child->mSpace = parent->mSpace;
-    child->mName = name;
-    return child;
-}
-
 bool Registered(const Space* space)
 {
     const auto& spaces = GraphicsManager::GetInstance()->mSpaces;
     return std::find(spaces.begin(), spaces.end(), space) != spaces.end();
 }
 
-std::vector<std::string> Names(const std::vector<ZGameObject*>& objects)
-{
-    std::vector<std::string> names;
-    for (const ZGameObject* object : objects)
-        names.push_back(object->mName);
-    return names;
-}
 } // namespace
 
 using ZObjectManagerTest = WorldFixture;
@@ -145,16 +129,16 @@ TEST_F(ZObjectManagerTest, WorldLookupsWalkInPreOrderAndTagsPutDescendantsFirst)
     for (ZGameObject* object : {static_cast<ZGameObject*>(a), group, enemy})
         object->mTags.push_back("Light");
 
-    EXPECT_EQ(Names(FindAllWithComponent("ProbeComp")),
+    EXPECT_EQ(NamesOf(FindAllWithComponent("ProbeComp")),
               (std::vector<std::string>{"A", "enemy", "other"}));
     EXPECT_EQ(FindWithComponent("ProbeComp"), a);
     EXPECT_EQ(FindDescendantWithComponent(a, "ProbeComp"), enemy);
     EXPECT_EQ(FindWithComponent("Nothing"), nullptr);
-    EXPECT_EQ(Names(FindAllWithTag("Light")), (std::vector<std::string>{"enemy", "group", "A"}));
+    EXPECT_EQ(NamesOf(FindAllWithTag("Light")), (std::vector<std::string>{"enemy", "group", "A"}));
     EXPECT_EQ(gObjectManager.FindByName("enemy"), enemy);
 
     gObjectManager.DestroyObject(a);
-    EXPECT_EQ(Names(FindAllWithComponent("ProbeComp")), (std::vector<std::string>{"other"}));
+    EXPECT_EQ(NamesOf(FindAllWithComponent("ProbeComp")), (std::vector<std::string>{"other"}));
     EXPECT_TRUE(FindAllWithTag("Light").empty());
 }
 

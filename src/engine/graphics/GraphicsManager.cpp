@@ -199,8 +199,11 @@ void GraphicsManager::AddSpace(Space* space)
 
 void GraphicsManager::RemoveSpace(Space* space)
 {
-    if (space != nullptr)
-        mSpaces.erase(std::remove(mSpaces.begin(), mSpaces.end(), space), mSpaces.end());
+    if (space == nullptr)
+        return;
+    mSpaces.erase(std::remove(mSpaces.begin(), mSpaces.end(), space), mSpaces.end());
+    // A space made later at the same address must start with an empty queue.
+    RemoveDebugLines(space);
 }
 
 Space* GraphicsManager::FindSpaceByName(const std::string& name) const

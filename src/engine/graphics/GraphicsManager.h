@@ -1,5 +1,6 @@
 #pragma once
 #include "basictypes/Vec2.h"
+#include "basictypes/Vec3.h"
 #include "core/ISystem.h"
 
 #include <GL/glew.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 class Space;
+class ZGameObject;
+struct Mat3;
 
 // The renderer: the window and GL context, the buffers every drawable shares,
 // and the frame.
@@ -40,6 +43,16 @@ public:
 
     // Unregisters every drawable still listed.
     void ClearAll();
+
+    // --- debug lines (queued per space, null: no space) --------------------
+    void AddDebugLine2D(Vec2 from, Vec2 to, Vec4 color, const ZGameObject* space);
+    // With a matrix, x and y of both ends are transformed by it first.
+    void AddDebugLine(Vec3 from, Vec3 to, Vec4 color, const Mat3* matrix,
+                      const ZGameObject* space);
+    // 50 segments from startAngle to endAngle (radians); nothing when the end
+    // lies before the start.
+    void AddDebugArc(Vec3 center, float radius, Vec4 color, float startAngle, float endAngle,
+                     const ZGameObject* space);
 
     // Registers a space once; null is ignored.
     void AddSpace(Space* space);

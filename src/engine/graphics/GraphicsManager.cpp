@@ -46,12 +46,6 @@ void PointAttribute(GLuint location, GLint components, GLsizei stride, std::size
 }
 } // namespace
 
-bool GraphicsManager::Initialize()
-{
-    // The graphics components register their creators here once they exist.
-    return false;
-}
-
 void GraphicsManager::CreateWindowAndContext()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -154,19 +148,6 @@ void GraphicsManager::LoadShaders()
     // The shader programs arrive with the renderer's drawables.
 }
 
-void GraphicsManager::RenderFrame()
-{
-    if (mWindow == nullptr || mContext == nullptr)
-        return;
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(mWindow, &w, &h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
 void GraphicsManager::Shutdown()
 {
     if (mContext != nullptr)
@@ -186,10 +167,6 @@ void GraphicsManager::Shutdown()
     SDL_Quit();
 }
 
-void GraphicsManager::ClearAll()
-{
-    // Nothing registers with the renderer yet.
-}
 
 void GraphicsManager::AddSpace(Space* space)
 {

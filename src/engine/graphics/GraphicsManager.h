@@ -6,12 +6,27 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+class Camera;
+class Renderable;
+class RenderTarget;
 class Space;
 class ZGameObject;
 struct Mat3;
+struct Mat4;
+
+// The largest centred 16:9 box of a window, in pixels.
+struct Viewport
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+Viewport LetterboxViewport(int windowWidth, int windowHeight);
 
 // The renderer: the window and GL context, the buffers every drawable shares,
 // and the frame.
@@ -44,6 +59,25 @@ public:
     // Unregisters every drawable still listed.
     void ClearAll();
 
+    // The window's drawable size in pixels (0 x 0 without a window).
+    void WindowSize(int& width, int& height) const;
+
+    // --- registries ---------------------------------------------------------
+    // Registers a camera once; null is ignored.
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    // Lists a sprite once, at the end of its owner's space's list.
+    void AddRenderable(Renderable* renderable);
+    // Takes a sprite out of the list it was added to.
+    void RemoveRenderable(Renderable* renderable);
+    // The render list of a space (made empty on first use).
+    const std::vector<Renderable*>& RenderablesOf(const ZGameObject* space);
+    // A render target is about to be freed: masks and sprites that show it
+    // forget it.
+    void ForgetRenderTarget(const RenderTarget* target);
+    // Stable sort by local Z-order of every object's children, down the trees.
+    static void SortChildren(const std::vector<ZGameObject*>& objects);
+
     // --- debug lines (queued per space, null: no space) --------------------
     void AddDebugLine2D(Vec2 from, Vec2 to, Vec4 color, const ZGameObject* space);
     // With a matrix, x and y of both ends are transformed by it first.
@@ -53,6 +87,14 @@ public:
     // lies before the start.
     void AddDebugArc(Vec3 center, float radius, Vec4 color, float startAngle, float endAngle,
                      const ZGameObject* space);
+
+    // Draws a space's queued lines with the current camera.
+    void FlushDebugLines(const ZGameObject* space);
+    // Draws one segment at once with the Debug program; `model` (or the
+    // identity) widened to 4x4.
+    void DrawLineNow(const Mat4& viewProj, Vec2 from, Vec2 to, Vec4 color, const Mat3* model);
+    // The outline of the unit quad under `model`.
+    void DrawRectOutline(const Mat3& model, const Mat4& viewProj, Vec4 color);
 
     // Registers a space once; null is ignored.
     void AddSpace(Space* space);
@@ -80,8 +122,17 @@ public:
     GLuint mQuadVAO = 0;
     GLuint mLineVAO = 0;
 
-    std::vector<Space*> mSpaces; // registered spaces, each once, in registration order
+    std::vector<Space*> mSpaces;   // registered spaces, each once, in registration order
+    std::vector<Camera*> mCameras; // sorted by render order every frame
+    std::map<const ZGameObject*, std::vector<Renderable*>> mRenderables; // by space
+    Camera* mCurrentCamera = nullptr; // the camera whose pass is drawn; after it, the last one
 
 private:
+    void DrawCameraPass(Camera& camera, int windowWidth, int windowHeight);
     void BuildSharedBuffers();
 };
+
+// The camera of a space: among the children of the object's parent (of the
+// object itself when it has none), the first with a component whose type name
+// is exactly "Camera"; null when none.
+Camera* FindSpaceCamera(const ZGameObject* object);

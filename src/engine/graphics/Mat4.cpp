@@ -1,5 +1,7 @@
 #include "graphics/Mat4.h"
 
+#include "physics/Mat3.h"
+
 #include <cmath>
 
 namespace
@@ -112,4 +114,16 @@ Vec3 TransformPoint(const Mat4& m, Vec3 point)
         *out[row] = At(m, row, 0) * point.x + At(m, row, 1) * point.y + At(m, row, 2) * point.z +
                     At(m, row, 3);
     return result;
+}
+
+Mat4 WidenToMat4(const Mat3& m)
+{
+    Mat4 out = IdentityMat4();
+    out.m[0] = m.m[0];
+    out.m[1] = m.m[3];
+    out.m[4] = m.m[1];
+    out.m[5] = m.m[4];
+    out.m[12] = m.m[2];
+    out.m[13] = m.m[5];
+    return out;
 }

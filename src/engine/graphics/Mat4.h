@@ -6,6 +6,8 @@
 
 #include <array>
 
+struct Mat3;
+
 struct Mat4
 {
     std::array<float, 16> m{}; // all zero at construction
@@ -29,3 +31,7 @@ Mat4 RotationMatrix(float angle, Vec3 axis);
 
 // m applied to the point (x, y, z, 1).
 Vec3 TransformPoint(const Mat4& m, Vec3 point);
+
+// A 2D affine map (3x3, row-major) as a 4x4 matrix: its 2x2 block and its
+// translation in place, z passed through unchanged.
+Mat4 WidenToMat4(const Mat3& m);

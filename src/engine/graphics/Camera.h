@@ -1,0 +1,78 @@
+#pragma once
+#include "basictypes/Vec2.h"
+#include "core/IComp.h"
+#include "graphics/Mat4.h"
+
+#include <memory>
+#include <string>
+
+class RenderTarget;
+struct Transform;
+
+// Makes its owner's space visible: every enabled camera draws the space once
+// per frame, in ascending render order, with an orthographic view of
+// mViewRect world units centred on its owner and 20 units in front of the
+// z = 0 plane. A camera may draw into its own render target, follow a target
+// camera, and use another camera's render target as its light mask.
+class Camera : public IComp
+{
+public:
+    ZENTRIK_TYPE(Camera, IComp)
+
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    // Registers with the renderer (once) and points mTransformBlock at the
+    // owner's local block.
+    void Initialize() override;
+    // Unregisters; other cameras forget it as their target.
+    void Shutdown() override;
+    std::unique_ptr<IComp> Clone() const override;
+    void ToJson(nlohmann::json& out) const override;
+    void FromJson(const nlohmann::json& in) override;
+
+    // R(-r) x T(-x, -y, -20) of the owner's local position and rotation.
+    Mat4 ViewMatrix() const;
+    // T(x, y, 20) x R(r), the inverse of the view.
+    Mat4 WorldMatrix() const;
+    // Orthographic, mViewRect wide and high, mNear to mFar.
+    Mat4 ProjectionMatrix() const;
+    // Projection x view.
+    Mat4 ViewProjMatrix() const;
+
+    // Gives the camera a window-sized render target unless it has one.
+    void AddTargetTexture();
+    // Looks the target camera up by its two names; found: follow it in view
+    // size and position.
+    void AcquireTargetCamera();
+    // Looks the mask camera up by its two names; found with a render target:
+    // use that target as the light mask.
+    void AcquireMask();
+
+    float mNear = 1.0f;
+    float mFar = 1000.0f;
+    Vec2 mViewRect{1280.0f, 720.0f};        // view size in world units
+    Transform* mTransformBlock = nullptr;   // the owner's local block; a target's position lands here
+    Vec2 mViewportPosition{0.0f, 0.0f};     // in window pixels, rewritten every pass
+    Vec2 mViewportDimension{1.0f, 1.0f};
+    bool mViewportNormalized = true;        // shown by the panel only
+    int mRenderOrder = 0;                   // cameras draw in ascending order
+    std::unique_ptr<RenderTarget> mTargetTexture; // own render target, or null
+    Camera* mTargetCamera = nullptr;        // followed camera; cleared when it shuts down
+    bool mLookupPending = true;             // target and mask are looked up at the first pass
+    bool mTargeting = false;
+    bool mTargetViewRect = false;
+    bool mTargetPosition = false;
+    std::string mTargetSpaceName;
+    std::string mTargetCameraName;
+    RenderTarget* mMaskTexture = nullptr;   // the mask camera's target, not owned; cleared with it
+    bool mHasMask = false;
+    std::string mMaskSpaceName;
+    std::string mMaskObjectName;
+};
+
+// The Camera of the named object of the named space, or null; each step stops
+// at the first name that matches.
+Camera* FindCamera(const std::string& spaceName, const std::string& objectName);

@@ -1,0 +1,98 @@
+// The renderer's registries: cameras, per-space sprite lists, creators.
+#include "core/ZGameObject.h"
+#include "factory/Factory.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsManager.h"
+#include "graphics/Renderable.h"
+
+#include <algorithm>
+
+namespace
+{
+template <class T> void EraseAll(std::vector<T*>& list, const T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+} // namespace
+
+bool GraphicsManager::Initialize()
+{
+    return false;
+}
+
+void GraphicsManager::WindowSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if (mWindow != nullptr)
+        SDL_GL_GetDrawableSize(mWindow, &width, &height);
+}
+
+void GraphicsManager::AddCamera(Camera* camera)
+{
+    if (camera != nullptr && std::find(mCameras.begin(), mCameras.end(), camera) == mCameras.end())
+        mCameras.push_back(camera);
+}
+
+void GraphicsManager::RemoveCamera(Camera* camera)
+{
+    EraseAll(mCameras, camera);
+    if (mCurrentCamera == camera)
+        mCurrentCamera = nullptr;
+}
+
+void GraphicsManager::AddRenderable(Renderable* renderable)
+{
+    if (renderable == nullptr)
+        return;
+    RemoveRenderable(renderable);
+    const ZGameObject* space = renderable->mOwner != nullptr ? renderable->mOwner->mSpace : nullptr;
+    mRenderables[space].push_back(renderable);
+    renderable->mListedSpace = space;
+    renderable->mListed = true;
+}
+
+void GraphicsManager::RemoveRenderable(Renderable* renderable)
+{
+    if (renderable == nullptr || !renderable->mListed)
+        return;
+    const auto list = mRenderables.find(renderable->mListedSpace);
+    if (list != mRenderables.end())
+        EraseAll(list->second, renderable);
+    renderable->mListed = false;
+    renderable->mListedSpace = nullptr;
+}
+
+const std::vector<Renderable*>& GraphicsManager::RenderablesOf(const ZGameObject* space)
+{
+    return mRenderables[space];
+}
+
+void GraphicsManager::SortChildren(const std::vector<ZGameObject*>& objects)
+{
+    for (ZGameObject* object : objects)
+    {
+        object->SortChildrenByZ();
+        SortChildren(object->mChildren);
+    }
+}
+
+void GraphicsManager::ClearAll()
+{
+    // Every component has unregistered itself when its object went, so what
+    // is left are names of freed objects: forget them, call nothing.
+    mCameras.clear();
+    mRenderables.clear();
+    mCurrentCamera = nullptr;
+}
+
+Camera* FindSpaceCamera(const ZGameObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const ZGameObject* space = object->mParent != nullptr ? object->mParent : object;
+    for (const ZGameObject* child : space->mChildren)
+        if (IComp* camera = child->FindComponent("Camera"))
+            return static_cast<Camera*>(camera);
+    return nullptr;
+}

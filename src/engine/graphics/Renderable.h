@@ -1,0 +1,94 @@
+#pragma once
+#include "basictypes/Vec2.h"
+#include "core/IComp.h"
+
+#include <GL/glew.h>
+
+#include <array>
+#include <string>
+
+class Texture;
+class ZGameObject;
+
+// The sprite component: a textured unit quad under its owner's world
+// transform, with a day and a night texture, a frame animation over a
+// horizontal strip, a blend mode and colour adjustments. It draws itself once
+// per camera pass of its space.
+class Renderable : public IComp
+{
+public:
+    ZENTRIK_TYPE(Renderable, IComp)
+
+    // The creators' sprite: "Data/Sprites/Dados.png", delay 0.016, blend
+    // destination 8 (ordinary alpha).
+    Renderable();
+    Renderable(const std::string& dayPath, double frameDelay, int blendDestination);
+    ~Renderable() override;
+    Renderable(const Renderable&) = delete;
+    Renderable& operator=(const Renderable&) = delete;
+
+    // Registers in its space's render list and builds its mesh and strip.
+    void Initialize() override;
+    // Unregisters from the list it was added to.
+    void Shutdown() override;
+    std::unique_ptr<IComp> Clone() const override;
+    void ToJson(nlohmann::json& out) const override;
+    void FromJson(const nlohmann::json& in) override;
+
+    // Draws one camera pass.
+    virtual void Render();
+
+    // Choose the pictures (the night name follows from the day path).
+    void SetDayTexture(const std::string& path);
+    void SetNightTexture(const std::string& path);
+
+    void CreateMesh();
+    // The first frame of a strip of `frames` equal frames.
+    void BuildFrameUVs();
+    void UploadUVs();
+    // "Model" on the program in use, from the owner's world block.
+    void SetModelMatrix();
+    // Takes a camera's render target as the day texture.
+    void FindTargetTexture();
+    // Advances the strip by the frame time: one eighth of real time against
+    // `delay`. Called by Render; no GL.
+    void AdvanceAnimation(float frameTime);
+
+    Vec2 mTexSize{1.0f, 1.0f};
+    Texture* mDayTexture = nullptr;   // owned by the resource manager
+    Texture* mNightTexture = nullptr; // used where the light mask is dark
+    std::string filenameDay;
+    std::string filenameNight;
+    double delay = 0.0;               // animation-clock seconds per frame step
+    bool mVisible = true;             // drawn at all; menus and scripts set it
+    float mAlpha = 1.0f;
+    float mColorShift[3] = {0.0f, 0.0f, 0.0f}; // r, g, b
+    float mBrightness = 0.0f;
+    float mSaturation = 0.5f;
+    float mContrast = 1.0f;
+    bool mLoop = true;
+    int frames = 1;                   // equal frames in the strip, at least 1
+    double mAnimTimer = 0.0;
+    int mFrameIndex = 0;              // frame of the strip shown, 0 to frames - 1
+    int mBlendingFunction = 0;        // 0 add, 1 subtract, 2 reverse subtract
+    int mBlendParamSRC = 4;           // factor table index 0..9
+    int mBlendParamDST = 8;
+    GLuint mVAO = 0;
+    std::array<Vec2, 6> mUVs{};       // texture coordinates of the six quad vertices
+    GLuint mPositionVBO = 0;
+    GLuint mUVBO = 0;
+    int mBorderMode = 0;              // texture wrap mode 0..3
+    bool mTargeting = false;          // the day texture is a camera's render target
+    std::string mTargetSpaceName;
+    std::string mTargetCameraName;
+    bool mTargetLookupPending = true;
+    std::string mFolder = "Data/Sprites"; // what the editor panel browses
+
+    // The space whose render list holds this sprite, kept by the renderer so
+    // the sprite leaves that list even after its owner moved.
+    const ZGameObject* mListedSpace = nullptr;
+    bool mListed = false;
+};
+
+// The night picture of a day path: up to its first ".", "_night", ".png".
+std::string NightTextureName(const std::string& dayPath);

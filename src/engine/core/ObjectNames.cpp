@@ -12,24 +12,27 @@ bool IsUtf8Continuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Names that a loaded object must not repeat: the top-level objects and their
-// direct children, other than the object itself.
-std::unordered_set<std::string> NamesInTopTwoLevels(const ZGameObject* object)
+// Calls `visit` with every name that a loaded object must not repeat: the
+// top-level objects and their direct children, other than the object itself.
+template <class Visit> void ForEachNameInTopTwoLevels(const ZGameObject* object, Visit visit)
 {
-    std::unordered_set<std::string> names;
     for (const ZGameObject* top : gObjectManager.mObjects)
     {
-        if (!top->mAlive)
+        // A top-level object's own children are not looked at.
+        if (!top->mAlive || top == object)
             continue;
-        if (top != object)
-            names.insert(top->mName);
-        else
-            continue; // a top-level object's own children are not looked at
+        visit(top->mName);
         for (const ZGameObject* child : top->mChildren)
             if (child != object)
-                names.insert(child->mName);
+                visit(child->mName);
     }
-    return names;
+}
+
+bool NameIsTaken(const ZGameObject* object, const std::string& name)
+{
+    bool taken = false;
+    ForEachNameInTopTwoLevels(object, [&](const std::string& other) { taken |= other == name; });
+    return taken;
 }
 } // namespace
 
@@ -38,12 +41,21 @@ void SetUniqueName(ZGameObject* object, const std::string& name, int depth)
     if (object == nullptr)
         return;
     const std::string base = name.substr(0, name.find('_'));
-    // The world does not change while we search, so one scan of the names
-    // serves every retry.
-    const std::unordered_set<std::string> taken = NamesInTopTwoLevels(object);
-    for (long long number = static_cast<long long>(depth) + 1;; ++number)
+    const long long first = static_cast<long long>(depth) + 1;
+    std::string candidate = base + "_" + std::to_string(first);
+    // Most names are free at once; only a clash pays for collecting them all
+    // (the world does not change while we search, so one collection serves
+    // every retry).
+    if (!NameIsTaken(object, candidate))
     {
-        std::string candidate = base + "_" + std::to_string(number);
+        object->mName = std::move(candidate);
+        return;
+    }
+    std::unordered_set<std::string> taken;
+    ForEachNameInTopTwoLevels(object, [&](const std::string& other) { taken.insert(other); });
+    for (long long number = first + 1;; ++number)
+    {
+        candidate = base + "_" + std::to_string(number);
         if (taken.count(candidate) == 0)
         {
             object->mName = std::move(candidate);

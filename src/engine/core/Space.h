@@ -15,4 +15,11 @@ public:
     ~Space() override;
     Space(const Space&) = delete;
     Space& operator=(const Space&) = delete;
+
+    // Builds, once, the mask space "Mask" + name whose camera renders this
+    // space's lights into a window-sized target, and makes the space's
+    // camera use that target as its light mask. The mask camera shares the
+    // space camera's transform and draws just before it. A space without a
+    // camera object gets nothing.
+    void CreateMask();
 };

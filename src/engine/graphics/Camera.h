@@ -27,7 +27,8 @@ public:
     // Registers with the renderer (once) and points mTransformBlock at the
     // owner's local block.
     void Initialize() override;
-    // Unregisters; other cameras forget it as their target.
+    // Unregisters; other cameras forget it as their target, and objects
+    // borrowing its owner's transform get their own back.
     void Shutdown() override;
     std::unique_ptr<IComp> Clone() const override;
     void ToJson(nlohmann::json& out) const override;
@@ -53,24 +54,36 @@ public:
 
     float mNear = 1.0f;
     float mFar = 1000.0f;
-    Vec2 mViewRect{1280.0f, 720.0f};        // view size in world units
-    Transform* mTransformBlock = nullptr;   // the owner's local block; a target's position lands here
-    Vec2 mViewportPosition{0.0f, 0.0f};     // in window pixels, rewritten every pass
+    Vec2 mViewRect{1280.0f, 720.0f};      // view size in world units
+    Transform* mTransformBlock = nullptr; // the owner's local block; a target's position lands here
+    Vec2 mViewportPosition{0.0f, 0.0f};   // in window pixels, rewritten every pass
     Vec2 mViewportDimension{1.0f, 1.0f};
-    bool mViewportNormalized = true;        // shown by the panel only
-    int mRenderOrder = 0;                   // cameras draw in ascending order
-    std::unique_ptr<RenderTarget> mTargetTexture; // own render target, or null
-    Camera* mTargetCamera = nullptr;        // followed camera; cleared when it shuts down
-    bool mLookupPending = true;             // target and mask are looked up at the first pass
+    bool mViewportNormalized = true; // shown by the panel only
+    int mRenderOrder = 0;            // cameras draw in ascending order
+    // Own render target, or null. Freed with the camera: masks and sprites
+    // showing it are told first (ForgetRenderTarget).
+    std::unique_ptr<RenderTarget> mTargetTexture;
+    Camera* mTargetCamera = nullptr; // followed camera; cleared when it shuts down
+    bool mLookupPending = true;      // target and mask are looked up at the first pass
     bool mTargeting = false;
     bool mTargetViewRect = false;
     bool mTargetPosition = false;
     std::string mTargetSpaceName;
     std::string mTargetCameraName;
-    RenderTarget* mMaskTexture = nullptr;   // the mask camera's target, not owned; cleared with it
+    RenderTarget* mMaskTexture = nullptr; // the mask camera's target, not owned; cleared with it
     bool mHasMask = false;
     std::string mMaskSpaceName;
     std::string mMaskObjectName;
+
+private:
+    // Leaves the renderer's list; cameras following this one forget it.
+    void Unregister();
+    // Gives mask-camera objects that borrow the owner's transform their own
+    // back, since the borrowed one goes with the owner.
+    void ReleaseSharedTransform();
+    // Frees the old render target (after the renderer has forgotten it) and
+    // takes `target`.
+    void ReplaceTargetTexture(std::unique_ptr<RenderTarget> target);
 };
 
 // The Camera of the named object of the named space, or null; each step stops

@@ -41,7 +41,8 @@ namespace
 {
 void QueueSquare(GraphicsManager& graphics, float half, Vec4 color)
 {
-    const Vec3 corners[4] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    const Vec3 corners[4] = {
+        {-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
     for (int i = 0; i < 4; ++i)
         graphics.AddDebugLine(corners[i], corners[(i + 1) % 4], color, nullptr, nullptr);
 }
@@ -51,8 +52,8 @@ void DrawDebugAxes()
 {
     GraphicsManager& graphics = *GraphicsManager::GetInstance();
     const Vec4 white{1, 1, 1, 1};
-    for (const Vec3 end : {Vec3{100, 100, 0}, Vec3{-100, 100, 0}, Vec3{-100, -100, 0},
-                           Vec3{100, -100, 0}})
+    for (const Vec3 end :
+         {Vec3{100, 100, 0}, Vec3{-100, 100, 0}, Vec3{-100, -100, 0}, Vec3{100, -100, 0}})
         graphics.AddDebugLine({0, 0, 0}, end, white, nullptr, nullptr);
     QueueSquare(graphics, 50, {1, 0.5f, 0, 0.5f});
     QueueSquare(graphics, 100, {0, 0.5f, 1, 0.5f});

@@ -30,7 +30,8 @@ void GraphicsManager::AddDebugArc(Vec3 center, float radius, Vec4 color, float s
     const float step = (endAngle - startAngle) / kSegments;
     if (endAngle - step < startAngle)
         return;
-    const auto point = [&](float angle) {
+    const auto point = [&](float angle)
+    {
         return Vec3{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle),
                     center.z * (1 + radius)};
     };

@@ -145,7 +145,11 @@ void GraphicsManager::BuildSharedBuffers()
 
 void GraphicsManager::LoadShaders()
 {
-    // The shader programs arrive with the renderer's drawables.
+    BuildShaderProgram(mQuadShader, "Quad");
+    BuildShaderProgram(mDebugShader, "Debug");
+    BuildShaderProgram(gLineShader, "Line");
+    BuildShaderProgram(mMaskShader, "Mask");
+    BuildShaderProgram(mTextShader, "Text");
 }
 
 void GraphicsManager::Shutdown()
@@ -166,7 +170,6 @@ void GraphicsManager::Shutdown()
     }
     SDL_Quit();
 }
-
 
 void GraphicsManager::AddSpace(Space* space)
 {

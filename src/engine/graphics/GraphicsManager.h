@@ -1,6 +1,7 @@
 #pragma once
 #include "basictypes/Vec2.h"
 #include "basictypes/Vec3.h"
+#include "basictypes/ZShader.h"
 #include "core/ISystem.h"
 
 #include <GL/glew.h>
@@ -46,8 +47,14 @@ public:
     // standard error.
     void CreateWindowAndContext();
 
-    // Builds the shader programs of "Data/Shaders".
+    // Builds the Quad, Debug, Line, Mask and Text programs from
+    // "Data/Shaders" (relative to the working directory), in that order. A
+    // failure shows its box and leaves that program unusable; the others
+    // still build.
     void LoadShaders();
+    // Copies of the shader objects (same programs).
+    IShader GetQuadShader() const { return mQuadShader; }
+    IShader GetMaskShader() const { return mMaskShader; }
 
     // Draws one frame into the window's back buffer.
     void RenderFrame();
@@ -81,8 +88,7 @@ public:
     // --- debug lines (queued per space, null: no space) --------------------
     void AddDebugLine2D(Vec2 from, Vec2 to, Vec4 color, const ZGameObject* space);
     // With a matrix, x and y of both ends are transformed by it first.
-    void AddDebugLine(Vec3 from, Vec3 to, Vec4 color, const Mat3* matrix,
-                      const ZGameObject* space);
+    void AddDebugLine(Vec3 from, Vec3 to, Vec4 color, const Mat3* matrix, const ZGameObject* space);
     // 50 segments from startAngle to endAngle (radians); nothing when the end
     // lies before the start.
     void AddDebugArc(Vec3 center, float radius, Vec4 color, float startAngle, float endAngle,
@@ -115,6 +121,13 @@ public:
     std::vector<Vec2> mQuadUVs;         // their texture coordinates; v = 0 is the top edge
     std::vector<Vec2> mOutlineVertices; // the quad's four edges as point pairs (8 points)
     Vec2 mLinePoints[2] = {};           // end points of the one immediate line
+
+    // The shared programs (program 0 until LoadShaders); never deleted. The
+    // Line program is gLineShader.
+    IShader mQuadShader;
+    IShader mDebugShader;
+    IShader mMaskShader;
+    IShader mTextShader;
 
     GLuint mQuadVBO = 0;  // positions, attribute 0
     GLuint mQuadUVBO = 0; // texture coordinates, attribute 1

@@ -3,7 +3,9 @@
 #include "factory/Factory.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
+#include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
+#include "graphics/Texture.h"
 
 #include <algorithm>
 
@@ -17,6 +19,11 @@ template <class T> void EraseAll(std::vector<T*>& list, const T* item)
 
 bool GraphicsManager::Initialize()
 {
+    Factory& factory = *Factory::GetInstance();
+    RegisterCreator<Renderable>(factory);
+    // Text, particles, skeletons, lights and alpha fades join here in this
+    // order around the camera as they are written.
+    RegisterCreator<Camera>(factory);
     return false;
 }
 
@@ -66,6 +73,24 @@ void GraphicsManager::RemoveRenderable(Renderable* renderable)
 const std::vector<Renderable*>& GraphicsManager::RenderablesOf(const ZGameObject* space)
 {
     return mRenderables[space];
+}
+
+void GraphicsManager::ForgetRenderTarget(const RenderTarget* target)
+{
+    if (target == nullptr)
+        return;
+    const Texture* color = target->mColor.get();
+    for (Camera* camera : mCameras)
+        if (camera->mMaskTexture == target)
+            camera->mMaskTexture = nullptr;
+    for (auto& [space, list] : mRenderables)
+        for (Renderable* renderable : list)
+        {
+            if (color != nullptr && renderable->mDayTexture == color)
+                renderable->mDayTexture = nullptr;
+            if (color != nullptr && renderable->mNightTexture == color)
+                renderable->mNightTexture = nullptr;
+        }
 }
 
 void GraphicsManager::SortChildren(const std::vector<ZGameObject*>& objects)

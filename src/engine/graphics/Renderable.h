@@ -59,26 +59,26 @@ public:
     Texture* mNightTexture = nullptr; // used where the light mask is dark
     std::string filenameDay;
     std::string filenameNight;
-    double delay = 0.0;               // animation-clock seconds per frame step
-    bool mVisible = true;             // drawn at all; menus and scripts set it
+    double delay = 0.0;   // animation-clock seconds per frame step
+    bool mVisible = true; // drawn at all; menus and scripts set it
     float mAlpha = 1.0f;
     float mColorShift[3] = {0.0f, 0.0f, 0.0f}; // r, g, b
     float mBrightness = 0.0f;
     float mSaturation = 0.5f;
     float mContrast = 1.0f;
     bool mLoop = true;
-    int frames = 1;                   // equal frames in the strip, at least 1
+    int frames = 1; // equal frames in the strip, at least 1
     double mAnimTimer = 0.0;
-    int mFrameIndex = 0;              // frame of the strip shown, 0 to frames - 1
-    int mBlendingFunction = 0;        // 0 add, 1 subtract, 2 reverse subtract
-    int mBlendParamSRC = 4;           // factor table index 0..9
+    int mFrameIndex = 0;       // frame of the strip shown, 0 to frames - 1
+    int mBlendingFunction = 0; // 0 add, 1 subtract, 2 reverse subtract
+    int mBlendParamSRC = 4;    // factor table index 0..9
     int mBlendParamDST = 8;
     GLuint mVAO = 0;
-    std::array<Vec2, 6> mUVs{};       // texture coordinates of the six quad vertices
+    std::array<Vec2, 6> mUVs{}; // texture coordinates of the six quad vertices
     GLuint mPositionVBO = 0;
     GLuint mUVBO = 0;
-    int mBorderMode = 0;              // texture wrap mode 0..3
-    bool mTargeting = false;          // the day texture is a camera's render target
+    int mBorderMode = 0;     // texture wrap mode 0..3
+    bool mTargeting = false; // the day texture is a camera's render target
     std::string mTargetSpaceName;
     std::string mTargetCameraName;
     bool mTargetLookupPending = true;
@@ -88,7 +88,31 @@ public:
     // the sprite leaves that list even after its owner moved.
     const ZGameObject* mListedSpace = nullptr;
     bool mListed = false;
+
+private:
+    // Writes the u of the six texture coordinates for frame mFrameIndex.
+    void ShowFrame();
+    // Frees the vertex array and its two buffers (when a GL context is
+    // current; without one they went with the context).
+    void FreeMesh();
+    // Step of Render for a sprite that shows a render target: the owner takes
+    // the view size of its space's first camera that draws into a target.
+    void FitToSpaceTargetCamera();
+    void ApplyBlendState() const;
+    // Uses the Quad or the Mask program and binds the textures of this pass;
+    // true when the masked draw bound all three (they are unbound after it).
+    bool BindProgramAndTextures() const;
 };
 
-// The night picture of a day path: up to its first ".", "_night", ".png".
+// The night picture of a day path: up to its first "." (folders included),
+// "_night", ".png". A path without "." keeps all of it: "Data/x" gives
+// "Data/x_night.png".
 std::string NightTextureName(const std::string& dayPath);
+
+// The blend tables. Factor indexes outside 0..9 are clamped into the table;
+// BlendEquationFor gives 0 for a function outside 0..2 (the equation is then
+// left as it was).
+GLenum BlendFactorFor(int index);
+GLenum BlendEquationFor(int function);
+int ClampBlendFactor(int index);
+int ClampBlendFunction(int function);

@@ -1,0 +1,104 @@
+// libFuzzer harness of the level and archetype readers. Every input is read
+// first as a level, then as an archetype; whatever each read built is written
+// back to JSON and destroyed before the next read, so no input sees the world
+// of another and nothing may be left for LeakSanitizer at the end.
+#include "core/ZGameObject.h"
+#include "core/ZObjectManager.h"
+#include "editor/Editor.h"
+#include "support/TestComponents.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace
+{
+// Swallows all output.
+class NullBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
+};
+
+// A malformed input is reported in one line on each standard stream; with
+// thousands of inputs a second that would bury libFuzzer's own report.
+class SilencedStandardStreams
+{
+public:
+    SilencedStandardStreams() : mOut(std::cout.rdbuf(&mNull)), mErr(std::cerr.rdbuf(&mNull)) {}
+    ~SilencedStandardStreams()
+    {
+        std::cout.rdbuf(mOut);
+        std::cerr.rdbuf(mErr);
+    }
+    SilencedStandardStreams(const SilencedStandardStreams&) = delete;
+    SilencedStandardStreams& operator=(const SilencedStandardStreams&) = delete;
+
+private:
+    NullBuffer mNull;
+    std::streambuf* mOut;
+    std::streambuf* mErr;
+};
+
+// Writes every top-level object as a save would, dead ones included (they
+// must write nothing), and renders the text.
+void WriteWorldBack()
+{
+    for (const ZGameObject* top : gObjectManager.mObjects)
+    {
+        nlohmann::json tree;
+        top->ToJson(tree);
+        static_cast<void>(tree.dump(4));
+    }
+}
+
+// Empties the world. Destroying at a raised depth leaves no undo records, and
+// so no "HiJson" file written (and synced) per input.
+void DestroyWorld()
+{
+    ++gObjectManager.mDestroyDepth;
+    gObjectManager.DestroyAll();
+    --gObjectManager.mDestroyDepth;
+    Editor::GetInstance()->ClearHistory();
+}
+
+void ReadAsLevel(const std::string& text)
+{
+    std::istringstream in(text);
+    gObjectManager.ReadLevel(in, "fuzz.json");
+    WriteWorldBack();
+    DestroyWorld();
+}
+
+void ReadAsArchetype(const std::string& text)
+{
+    std::istringstream in(text);
+    gObjectManager.ReadArchetype(in, "fuzz.json", nullptr);
+    WriteWorldBack();
+    DestroyWorld();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    // Nothing may wait for a click or open a sound device.
+    setenv("HALVENOR_NONINTERACTIVE", "1", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RegisterTestComponents();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    SilencedStandardStreams silenced;
+    ReadAsLevel(text);
+    ReadAsArchetype(text);
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The GL error check that follows every group of GL calls: each pending error
+// becomes one line on the process's own standard output (not the console
+// stream), and drawing goes on.
+#include <GL/glew.h>
+
+#include <string>
+
+// Prints "GL_<name> - <file>:<line>" for every error glGetError reports, until
+// GL_NO_ERROR.
+void CheckGLError(const char* file, int line);
+
+// The check at the calling line.
+#define CHECK_GL_ERROR() CheckGLError(__FILE__, __LINE__)
+
+// The same loop over any error source; CheckGLError passes glGetError.
+void ReportGLErrors(GLenum (*nextError)(), const char* file, int line);
+
+// "INVALID_ENUM", "INVALID_VALUE", "INVALID_OPERATION", "OUT_OF_MEMORY",
+// "INVALID_FRAMEBUFFER_OPERATION"; empty for any other code.
+const char* GLErrorName(GLenum code);
+
+// One report line, line break included.
+std::string GLErrorLine(GLenum code, const char* file, int line);

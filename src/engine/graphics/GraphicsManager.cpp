@@ -182,8 +182,9 @@ void GraphicsManager::RemoveSpace(Space* space)
     if (space == nullptr)
         return;
     mSpaces.erase(std::remove(mSpaces.begin(), mSpaces.end(), space), mSpaces.end());
-    // A space made later at the same address must start with an empty queue.
+    // A space made later at the same address must start with empty lists.
     RemoveDebugLines(space);
+    mRenderables.erase(space);
 }
 
 Space* GraphicsManager::FindSpaceByName(const std::string& name) const

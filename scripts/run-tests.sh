@@ -70,3 +70,7 @@ if [ -x "$root/build/bench/halvenor_bench" ]; then
     echo "== benchmarks (short run)"
     "$root/build/bench/halvenor_bench" --benchmark_min_time=0.01
 fi
+if [ -x "$root/build/bench/halvenor_render_bench" ]; then
+    echo "== render benchmark (short run, under Xvfb)"
+    "$root/tests/with-xvfb.sh" "$root/build/bench/halvenor_render_bench" --benchmark_min_time=0.01
+fi

@@ -1,6 +1,6 @@
-// Type lookups build both name strings and search the registry on every call
-// (there is no cache); component lookups make one or two per component
-// examined, so this is the figure to watch when objects grow.
+// Type lookups: component searches make one or two per component examined
+// (the collision solver one per pair), so this is the figure to watch. The
+// first lookup of a class registers it; later ones are served from a cache.
 #include "factory/Factory.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,109 @@
 #include "game/AnimatorMGR.h"
 
-// No script type exists yet, so there is nothing to register or tick.
+#include "factory/Factory.h"
+#include "game/Animator.h"
+
+#include <algorithm>
+
+namespace
+{
+// The creators of the script types, in a fixed order: each registration links
+// the class's record under its base's, and a record first made as a parent
+// keeps no parent, so the order fixes the type tree. The script types join
+// this list as they are written, in this order: MaskScript, TargetComp,
+// FloorComp, LightScript, Aiming, GamePlayTest, HookScript, Movement,
+// CameraMovement, EnemyBehavior, KutxillaScript, WoodScript, WaterScript,
+// WallTrigger, Parallax, ChangeDirMove, Path2D, MovementStates, Door,
+// Checkpoint, Fader, Logo, Warper, TargetHighligher, AntiLogo, Fad,
+// LightFeedback, OptComp, MenuComp, ResumeGame, RestartComp, ReturnMenu,
+// ExitComp, Purple3, Purple4, MaskFeedback, AltarComp, Skipper,
+// OptionsMenuComp, SoundSlider, Purple, Purple2, StartGame, OptionsButton,
+// Credits, ProBut, ResolutionChanger, FullScreen, Tentacle, Darkness, PressA,
+// BackToMenuCred, QuitMenu, YesButton, NoButton, ReturningMenu,
+// ReturningNoButton, Purple5, ReturningYesButton, VsyncOnOff, HowToPlay,
+// HowToPlayImage. (SoundSlider before ProBut leaves "ProBut" without a
+// parent; MenuComp is registered by main first and keeps main's creator.)
+void RegisterScriptCreators(Factory& /*factory*/) {}
+} // namespace
+
+AnimatorMGR::WalkScope::WalkScope(AnimatorMGR& manager) : mManager(manager)
+{
+    ++mManager.mWalkDepth;
+}
+
+AnimatorMGR::WalkScope::~WalkScope()
+{
+    if (--mManager.mWalkDepth > 0)
+        return;
+    mManager.mTickedList.remove(nullptr);
+    mManager.mAlwaysList.remove(nullptr);
+}
+
+void AnimatorMGR::RemoveFrom(std::list<Animator*>& list, Animator* script)
+{
+    if (mWalkDepth == 0)
+    {
+        list.remove(script);
+        return;
+    }
+    // Unlinking would invalidate the walk's position.
+    std::replace(list.begin(), list.end(), script, static_cast<Animator*>(nullptr));
+}
+
+void AnimatorMGR::Update()
+{
+    const WalkScope walk(*this);
+    // end() is read again after every tick, so entries appended by a tick are
+    // reached in this pass. A tick may free its own script, which is not
+    // touched again after it.
+    for (auto it = mTickedList.begin(); it != mTickedList.end(); ++it)
+        if (Animator* script = *it)
+            script->Tick();
+}
+
 bool AnimatorMGR::Initialize()
 {
+    RegisterScriptCreators(*Factory::GetInstance());
     return true;
 }
 
-void AnimatorMGR::Update() {}
+void AnimatorMGR::TickAlways()
+{
+    const WalkScope walk(*this);
+    for (auto it = mAlwaysList.begin(); it != mAlwaysList.end(); ++it)
+        if (Animator* script = *it)
+            script->Update();
+}
 
-void AnimatorMGR::TickAlways() {}
+void AnimatorMGR::Register(Animator* script)
+{
+    if (script == nullptr)
+        return;
+    if (std::find(mTickedList.begin(), mTickedList.end(), script) == mTickedList.end())
+        mTickedList.push_back(script);
+}
+
+void AnimatorMGR::Unregister(Animator* script)
+{
+    if (script != nullptr)
+        RemoveFrom(mTickedList, script);
+}
+
+void AnimatorMGR::AddAlways(Animator* script)
+{
+    // A null entry would read as a blank left by a removal.
+    if (script != nullptr)
+        mAlwaysList.push_back(script);
+}
+
+void AnimatorMGR::RemoveAlways(Animator* script)
+{
+    if (script != nullptr)
+        RemoveFrom(mAlwaysList, script);
+}
+
+void AnimatorMGR::Forget(Animator* script)
+{
+    Unregister(script);
+    RemoveAlways(script);
+}

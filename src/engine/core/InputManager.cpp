@@ -2,26 +2,64 @@
 
 #include "audio/ChannelPool.h"
 #include "core/GlobalFlags.h"
+#include "core/TransformComp.h"
+#include "core/ZGameObject.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsManager.h"
 
 #include <iostream>
+#include <utility>
 
 namespace
 {
+constexpr float kAxisScale = 1.0f / 32768.0f;
+constexpr SDL_Keycode kFirstChar = 33; // '!'
+constexpr SDL_Keycode kLastChar = 121; // 'y'
+
 bool ValidScancode(int scancode)
 {
     return scancode >= 0 && scancode < InputManager::kKeyCount;
+}
+
+// SDL 2.26 reports buttons and axes beyond the pad tables (paddles, touchpad);
+// those are not ours.
+bool ValidButton(int button)
+{
+    return button >= 0 && button < InputManager::kButtonCount;
+}
+
+bool ValidAxis(int axis)
+{
+    return axis >= 0 && axis < InputManager::kAxisCount;
+}
+
+const Uint8* SdlKeyState()
+{
+    return SDL_GetKeyboardState(nullptr);
+}
+
+std::int32_t AfterDeadZone(Sint16 value)
+{
+    return value > InputManager::kDeadZone || value < -InputManager::kDeadZone ? value : 0;
 }
 } // namespace
 
 void InputManager::PollEvents()
 {
-    mKeyReleased.fill(false);
-    mLastChar = 0;
-    mPrevButtons = mButtons;
-
+    BeginPoll();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
+}
+
+void InputManager::BeginPoll()
+{
+    mWheel = 0.0f;
+    mKeyReleased.fill(false);
+    mLastChar = 0;
+    mPrevAxes = mAxes;
+    mPrevButtons = mButtons;
+    mMouseButtons = ReadMouse(mMouseX, mMouseY);
 }
 
 void InputManager::HandleEvent(const SDL_Event& event)
@@ -40,9 +78,24 @@ void InputManager::HandleEvent(const SDL_Event& event)
     case SDL_KEYUP:
         HandleKey(event.key, false);
         break;
+    case SDL_MOUSEBUTTONDOWN:
+        HandleMouseButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button, false);
+        break;
+    case SDL_MOUSEWHEEL:
+        mWheel = static_cast<float>(event.wheel.y);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        HandleAxis(event.caxis);
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         HandleButton(event.cbutton);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        mController = SDL_GameControllerOpen(0);
         break;
     default:
         break;
@@ -72,16 +125,16 @@ void InputManager::HandleWindowEvent(const SDL_WindowEvent& event)
 
 void InputManager::HandleKey(const SDL_KeyboardEvent& event, bool down)
 {
-    mKeyState = SDL_GetKeyboardState(nullptr);
+    mKeyState = mKeyStateSource ? mKeyStateSource() : SdlKeyState();
     const int scancode = event.keysym.scancode;
     if (!ValidScancode(scancode))
         return;
     if (down)
     {
         if (mKeyDown[scancode])
-            mKeyHeld[scancode] = true;
+            mKeyHeld[scancode] = true; // auto-repeat
         mKeyDown[scancode] = true;
-        if (event.keysym.sym >= 33 && event.keysym.sym <= 121)
+        if (event.keysym.sym >= kFirstChar && event.keysym.sym <= kLastChar)
             mLastChar = event.keysym.sym;
     }
     else
@@ -92,15 +145,55 @@ void InputManager::HandleKey(const SDL_KeyboardEvent& event, bool down)
     }
 }
 
+void InputManager::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down)
+{
+    if (down)
+        mMouseButtons = ReadMouse(mPressX, mPressY);
+    else
+        mMouseButtons = ReadMouse(mMouseX, mMouseY);
+
+    switch (event.button)
+    {
+    case SDL_BUTTON_LEFT:
+        mLeftDown = down;
+        mLeftReleased = !down;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        mMiddleDown = down;
+        mMiddleReleased = !down;
+        break;
+    case SDL_BUTTON_RIGHT:
+        mRightDown = down;
+        mRightReleased = !down;
+        break;
+    default:
+        break;
+    }
+}
+
+void InputManager::HandleAxis(const SDL_ControllerAxisEvent& event)
+{
+    if (!FromController(event.which) || !ValidAxis(event.axis))
+        return;
+    mAxes[event.axis] = AfterDeadZone(event.value);
+}
+
 void InputManager::HandleButton(const SDL_ControllerButtonEvent& event)
 {
-    if (mController == nullptr ||
-        event.which != SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(mController)))
-        return;
-    // SDL reports more buttons than the table holds; those are not ours.
-    if (event.button >= kButtonCount)
+    if (!FromController(event.which) || !ValidButton(event.button))
         return;
     mButtons[event.button] = event.state == SDL_PRESSED;
+}
+
+bool InputManager::FromController(SDL_JoystickID which) const
+{
+    return mController != nullptr &&
+           which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(mController));
+}
+
+Uint32 InputManager::ReadMouse(std::int32_t& x, std::int32_t& y) const
+{
+    return mMouseStateSource ? mMouseStateSource(&x, &y) : SDL_GetMouseState(&x, &y);
 }
 
 void InputManager::InitController()
@@ -118,6 +211,18 @@ void InputManager::InitController()
     }
     mButtons.fill(false);
     mPrevButtons.fill(false);
+    mAxes.fill(0);
+    mPrevAxes.fill(0);
+}
+
+void InputManager::SetKeyStateSource(KeyStateSource source)
+{
+    mKeyStateSource = std::move(source);
+}
+
+void InputManager::SetMouseStateSource(MouseStateSource source)
+{
+    mMouseStateSource = std::move(source);
 }
 
 bool InputManager::KeyDown(int scancode) const
@@ -157,9 +262,57 @@ bool InputManager::AltDown() const
 
 bool InputManager::ButtonTriggered(int button)
 {
-    if (mController == nullptr || button < 0 || button >= kButtonCount)
+    if (mController == nullptr || !ValidButton(button))
         return false;
     const bool triggered = mButtons[button] && !mPrevButtons[button];
     mButtons[button] = false;
     return triggered;
+}
+
+float InputManager::AxisValue(int axis) const
+{
+    if (mController == nullptr || !ValidAxis(axis))
+        return 0.0f;
+    return static_cast<float>(mAxes[axis]) * kAxisScale;
+}
+
+// --- mouse to world ------------------------------------------------------------
+
+Vec2 MouseToWorld(const Camera* camera)
+{
+    int width = 0;
+    int height = 0;
+    GraphicsManager::GetInstance()->WindowSize(width, height);
+    return MouseToWorld(camera, *InputManager::GetInstance(), width, height);
+}
+
+Vec2 MouseToWorld(const Camera* camera, const InputManager& input, int windowWidth,
+                  int windowHeight)
+{
+    if (camera == nullptr)
+        return {};
+
+    const auto mx = static_cast<float>(input.mMouseX);
+    const auto my = static_cast<float>(input.mMouseY);
+    const auto w = static_cast<float>(windowWidth);
+    const auto h = static_cast<float>(windowHeight);
+    const Vec2 dimension = camera->mViewportDimension;
+    const Vec2 view = camera->mViewRect;
+
+    // The window centre in whole pixels, as the cursor's own unit.
+    const float x = mx * dimension.x - dimension.x - static_cast<float>(windowWidth / 2);
+    const float y = static_cast<float>(windowHeight / 2) - (dimension.y * my + dimension.y);
+
+    const Mat4 world = camera->WorldMatrix();
+    Vec2 result{view.x / w * (world.m[0] * x + world.m[1] * y + world.m[2]),
+                view.y / h * (world.m[4] * x + world.m[5] * y + world.m[6])};
+
+    // The owner's world block places the view; the matrix only turns it.
+    const ZGameObject* owner = camera->mOwner;
+    if (owner != nullptr && owner->mTransform != nullptr)
+    {
+        result.x += owner->mTransform->mWorld.positionX;
+        result.y += owner->mTransform->mWorld.positionY;
+    }
+    return result;
 }

@@ -36,12 +36,15 @@ template <class T> std::string GetTypeName()
     return StripTypeKeywords(platform::DemangleTypeName(typeid(T).name()));
 }
 
-// T's record, registered under the name of T::RegisteredParent. No cache:
-// every call looks both names up again, which keeps the order rules above.
+// T's record, registered under the name of T::RegisteredParent. The first
+// call registers (so registration order still decides the parent links);
+// later calls return the same record without building names again, which
+// keeps type lookups cheap inside per-pair and per-component loops.
 template <class T> TypeRecord* GetTypeRecord()
 {
-    return RegisterType(GetTypeName<T>().c_str(),
-                        GetTypeName<typename T::RegisteredParent>().c_str());
+    static TypeRecord* const record =
+        RegisterType(GetTypeName<T>().c_str(), GetTypeName<typename T::RegisteredParent>().c_str());
+    return record;
 }
 
 // Declares a class's place in the registry: its registered parent (usually its

@@ -1,0 +1,121 @@
+#include "physics/Collider.h"
+
+#include "core/JsonValues.h"
+#include "core/TransformComp.h"
+#include "core/ZGameObject.h"
+#include "physics/PhysicsSystem.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+// 2 pi in single precision: a collider turned by a whole turn still counts
+// as unrotated.
+constexpr float kFullTurn = 6.2831855f;
+
+// Any JSON number (or boolean) as an int. Files may hold any value, and a
+// plain cast of NaN, an infinity or a number beyond int's range is undefined
+// behaviour: such values are clamped into range, NaN becoming 0.
+int ReadShape(const nlohmann::json& value)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    switch (value.type())
+    {
+    case nlohmann::json::value_t::number_integer:
+    {
+        const auto v = value.get<std::int64_t>();
+        return v < kMin ? kMin : v > kMax ? kMax : static_cast<int>(v);
+    }
+    case nlohmann::json::value_t::number_unsigned:
+    {
+        const auto v = value.get<std::uint64_t>();
+        return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<int>(v);
+    }
+    case nlohmann::json::value_t::number_float:
+    {
+        const double v = value.get<double>();
+        if (std::isnan(v))
+            return 0;
+        if (v <= static_cast<double>(kMin))
+            return kMin;
+        if (v >= static_cast<double>(kMax))
+            return kMax;
+        return static_cast<int>(v);
+    }
+    default:
+        return static_cast<int>(ReadNumber(value)); // a boolean, or the type error
+    }
+}
+
+// The saved shape: unknown values are written as a circle.
+int SavedShape(int shape)
+{
+    return shape == Square || shape == OrientedSquare ? shape : Circle;
+}
+} // namespace
+
+void Collider::Initialize()
+{
+    PhysicsSystem::GetInstance()->AddCollider(this);
+}
+
+void Collider::Update()
+{
+    if (mOwner == nullptr || mOwner->mTransform == nullptr)
+        return;
+    const Transform& world = mOwner->mTransform->mWorld;
+    mWorld.positionX = world.positionX + mPositionOffset.x;
+    mWorld.positionY = world.positionY + mPositionOffset.y;
+    mWorld.scaleX = world.scaleX + mScaleOffset.x;
+    mWorld.scaleY = world.scaleY + mScaleOffset.y;
+    mWorld.rotation = world.rotation + mRotationOffset;
+    // Once turned, an oriented box for good; an unturned collider keeps its shape.
+    if (mWorld.rotation != 0.0f && mWorld.rotation != kFullTurn)
+        mShape = OrientedSquare;
+}
+
+void Collider::Shutdown()
+{
+    // The list it joined, even when its owner has moved to another space since.
+    PhysicsSystem::GetInstance()->RemoveCollider(mListedSpace, this);
+    mListedSpace = nullptr;
+}
+
+std::unique_ptr<IComp> Collider::Clone() const
+{
+    auto copy = std::make_unique<Collider>();
+    copy->mGhost = mGhost;
+    return copy;
+}
+
+void Collider::ToJson(nlohmann::json& out) const
+{
+    out["Position Offset"] = Vec2ToJson(mPositionOffset);
+    out["Scale Offset"] = Vec2ToJson(mScaleOffset);
+    out["Rotation Offset"] = static_cast<double>(mRotationOffset);
+    out["Collider Position"] = Vec2ToJson({mWorld.positionX, mWorld.positionY});
+    out["Collider Scale"] = Vec2ToJson({mWorld.scaleX, mWorld.scaleY});
+    out["Collider Orientation"] = static_cast<double>(mWorld.rotation);
+    out["Collider Shape"] = SavedShape(mShape);
+    out["Ghost"] = mGhost;
+}
+
+void Collider::FromJson(const nlohmann::json& in)
+{
+    const Vec2 position = Vec2FromJson(in.at("Collider Position"));
+    const Vec2 scale = Vec2FromJson(in.at("Collider Scale"));
+    mWorld.positionX = position.x;
+    mWorld.positionY = position.y;
+    mWorld.scaleX = scale.x;
+    mWorld.scaleY = scale.y;
+    mPositionOffset = Vec2FromJson(in.at("Position Offset"));
+    mScaleOffset = Vec2FromJson(in.at("Scale Offset"));
+    mRotationOffset = ReadNumber(in.at("Rotation Offset"));
+    mWorld.rotation = ReadNumber(in.at("Collider Orientation"));
+    mShape = ReadShape(in.at("Collider Shape"));
+    mGhost = in.at("Ghost").get<bool>(); // a number here is a type error
+}

@@ -1,0 +1,119 @@
+#include "physics/RigidBody.h"
+
+#include "core/FrameRateController.h"
+#include "core/JsonValues.h"
+#include "core/TransformComp.h"
+#include "core/ZGameObject.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace
+{
+Transform* LocalBlockOf(const ZGameObject* owner)
+{
+    return owner != nullptr && owner->mTransform != nullptr ? &owner->mTransform->mLocal : nullptr;
+}
+
+Vec2 operator+(Vec2 a, Vec2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+Vec2 operator*(Vec2 v, float s)
+{
+    return {v.x * s, v.y * s};
+}
+} // namespace
+
+void RigidBody::Initialize()
+{
+    RefreshCopies();
+    PhysicsSystem::GetInstance()->AddRigidBody(this);
+    CollisionSystem::GetInstance()->AddRigidBody(this, mDynamic);
+}
+
+void RigidBody::Update()
+{
+    const float dt = static_cast<float>(FrameRateController::GetInstance()->mDeltaTime);
+    const bool moves = mInverseMass != 0.0f && mDynamic;
+
+    // Gravity as a force of weight: the body falls by mGravity whatever its mass.
+    if (moves)
+        mAcceleration = mAcceleration + mGravity * (1.0f / mInverseMass);
+    RefreshCopies();
+    // A body that does not move keeps its force sum.
+    if (!moves)
+        return;
+    Transform* local = LocalBlockOf(mOwner);
+    if (local == nullptr)
+        return;
+
+    mVelocity = mVelocity + mAcceleration * mInverseMass * dt;
+    // Drag once per step, whatever the frame time.
+    mVelocity = mVelocity * mDrag;
+    local->positionX += mVelocity.x * dt;
+    local->positionY += mVelocity.y * dt;
+
+    mAcceleration = {0.0f, 0.0f};
+    mPosition = {local->positionX, local->positionY};
+}
+
+void RigidBody::Shutdown()
+{
+    // The list it joined, even when its owner has moved to another space since.
+    PhysicsSystem::GetInstance()->RemoveRigidBody(mListedSpace, this);
+    mListedSpace = nullptr;
+    CollisionSystem::GetInstance()->RemoveRigidBody(this);
+}
+
+std::unique_ptr<IComp> RigidBody::Clone() const
+{
+    auto copy = std::make_unique<RigidBody>();
+    copy->mMass = mMass;
+    copy->mInverseMass = mInverseMass;
+    copy->mDrag = mDrag;
+    copy->mVelocity = mVelocity;
+    copy->mAcceleration = mAcceleration;
+    copy->mGravity = mGravity;
+    copy->mDynamic = mDynamic;
+    return copy;
+}
+
+void RigidBody::ToJson(nlohmann::json& out) const
+{
+    out["Position"] = Vec2ToJson(mPosition);
+    out["Scale"] = Vec2ToJson(mScale);
+    out["Orientation"] = static_cast<double>(mOrientation);
+    out["Velocity"] = Vec2ToJson(mVelocity);
+    out["Acceleration"] = Vec2ToJson(mAcceleration);
+    out["Gravity"] = Vec2ToJson(mGravity);
+    out["Mass"] = static_cast<double>(mMass);
+    out["Drag"] = static_cast<double>(mDrag);
+    out["Dynamic"] = mDynamic;
+}
+
+// The copies read here are overwritten from the owner at Initialize.
+void RigidBody::FromJson(const nlohmann::json& in)
+{
+    mPosition = Vec2FromJson(in.at("Position"));
+    mScale = Vec2FromJson(in.at("Scale"));
+    mOrientation = ReadNumber(in.at("Orientation"));
+    mVelocity = Vec2FromJson(in.at("Velocity"));
+    mAcceleration = Vec2FromJson(in.at("Acceleration"));
+    mGravity = Vec2FromJson(in.at("Gravity"));
+    mMass = ReadNumber(in.at("Mass"));
+    mDrag = ReadNumber(in.at("Drag"));
+    mDynamic = in.at("Dynamic").get<bool>(); // a number here is a type error
+}
+
+void RigidBody::RefreshCopies()
+{
+    const Transform* local = LocalBlockOf(mOwner);
+    if (local == nullptr)
+        return;
+    mPosition = {local->positionX, local->positionY};
+    mScale = {local->scaleX, local->scaleY};
+    mOrientation = local->rotation;
+}

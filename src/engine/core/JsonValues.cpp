@@ -1,5 +1,7 @@
 #include "core/JsonValues.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -34,6 +36,30 @@ float ReadNumber(const nlohmann::json& value)
     default:
         throw nlohmann::json::type_error::create(
             302, "type must be number, but is " + std::string(value.type_name()), &value);
+    }
+}
+
+int ReadInteger(const nlohmann::json& value)
+{
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    switch (value.type())
+    {
+    case nlohmann::json::value_t::number_integer:
+        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), kMin, kMax));
+    case nlohmann::json::value_t::number_unsigned:
+        return static_cast<int>(
+            std::min<std::uint64_t>(value.get<std::uint64_t>(), static_cast<std::uint64_t>(kMax)));
+    case nlohmann::json::value_t::number_float:
+    {
+        const double number = value.get<double>();
+        if (std::isnan(number))
+            return 0;
+        return static_cast<int>(
+            std::clamp(std::trunc(number), static_cast<double>(kMin), static_cast<double>(kMax)));
+    }
+    default:
+        return ReadNumber(value) != 0.0f ? 1 : 0; // a boolean, or the type error
     }
 }
 

@@ -8,6 +8,11 @@
 // value throws the JSON library's type error "type must be number, but is ...".
 float ReadNumber(const nlohmann::json& value);
 
+// An int from any JSON number or boolean: floats are truncated, and values
+// beyond int's range are clamped into it (NaN reads 0) instead of cast, which
+// would be undefined. Other types throw as ReadNumber does.
+int ReadInteger(const nlohmann::json& value);
+
 // {"x": number, "y": number}.
 nlohmann::json Vec2ToJson(Vec2 v);
 // Both keys must be present; throws the JSON library's errors otherwise.

@@ -35,39 +35,6 @@ Pose PoseOf(const ZGameObject* owner)
     const Transform& local = owner->mTransform->mLocal;
     return {local.positionX, local.positionY, local.rotation};
 }
-
-// An int from any JSON number (or a boolean, as ReadNumber takes them),
-// clamped to int's range: a file may hold any number, and an out-of-range
-// conversion would be undefined.
-int ReadInteger(const json& value)
-{
-    constexpr auto kMin = std::numeric_limits<int>::min();
-    constexpr auto kMax = std::numeric_limits<int>::max();
-    switch (value.type())
-    {
-    case json::value_t::number_integer:
-    {
-        const auto v = value.get<std::int64_t>();
-        return v < kMin ? kMin : v > kMax ? kMax : static_cast<int>(v);
-    }
-    case json::value_t::number_unsigned:
-    {
-        const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<int>(v);
-    }
-    default:
-    {
-        const double v = ReadNumber(value); // throws for non-numbers
-        if (std::isnan(v))
-            return 0;
-        if (v <= static_cast<double>(kMin))
-            return kMin;
-        if (v >= static_cast<double>(kMax))
-            return kMax;
-        return static_cast<int>(v);
-    }
-    }
-}
 } // namespace
 
 Camera::Camera() = default;

@@ -56,34 +56,6 @@ std::string ForwardSlashes(std::string path)
         302, "type must be number, but is " + std::string(value.type_name()), &value);
 }
 
-// An int from a JSON number or boolean; floats are truncated, and values
-// beyond int's range (or NaN, as 0) are brought into it rather than cast.
-int ReadInteger(const nlohmann::json& value)
-{
-    constexpr double kMin = std::numeric_limits<int>::min();
-    constexpr double kMax = std::numeric_limits<int>::max();
-    switch (value.type())
-    {
-    case nlohmann::json::value_t::boolean:
-        return value.get<bool>() ? 1 : 0;
-    case nlohmann::json::value_t::number_integer:
-        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(),
-                                                         std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
-    case nlohmann::json::value_t::number_unsigned:
-        return static_cast<int>(
-            std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<int>::max()));
-    case nlohmann::json::value_t::number_float:
-    {
-        const double number = value.get<double>();
-        return std::isnan(number) ? 0
-                                  : static_cast<int>(std::clamp(std::trunc(number), kMin, kMax));
-    }
-    default:
-        ThrowNotANumber(value);
-    }
-}
-
 // A double from a JSON number only: a boolean is a type error here.
 double ReadStrictNumber(const nlohmann::json& value)
 {

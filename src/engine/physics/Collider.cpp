@@ -16,41 +16,6 @@ namespace
 // as unrotated.
 constexpr float kFullTurn = 6.2831855f;
 
-// Any JSON number (or boolean) as an int. Files may hold any value, and a
-// plain cast of NaN, an infinity or a number beyond int's range is undefined
-// behaviour: such values are clamped into range, NaN becoming 0.
-int ReadShape(const nlohmann::json& value)
-{
-    constexpr int kMin = std::numeric_limits<int>::min();
-    constexpr int kMax = std::numeric_limits<int>::max();
-    switch (value.type())
-    {
-    case nlohmann::json::value_t::number_integer:
-    {
-        const auto v = value.get<std::int64_t>();
-        return v < kMin ? kMin : v > kMax ? kMax : static_cast<int>(v);
-    }
-    case nlohmann::json::value_t::number_unsigned:
-    {
-        const auto v = value.get<std::uint64_t>();
-        return v > static_cast<std::uint64_t>(kMax) ? kMax : static_cast<int>(v);
-    }
-    case nlohmann::json::value_t::number_float:
-    {
-        const double v = value.get<double>();
-        if (std::isnan(v))
-            return 0;
-        if (v <= static_cast<double>(kMin))
-            return kMin;
-        if (v >= static_cast<double>(kMax))
-            return kMax;
-        return static_cast<int>(v);
-    }
-    default:
-        return static_cast<int>(ReadNumber(value)); // a boolean, or the type error
-    }
-}
-
 // The saved shape: unknown values are written as a circle.
 int SavedShape(int shape)
 {
@@ -116,6 +81,6 @@ void Collider::FromJson(const nlohmann::json& in)
     mScaleOffset = Vec2FromJson(in.at("Scale Offset"));
     mRotationOffset = ReadNumber(in.at("Rotation Offset"));
     mWorld.rotation = ReadNumber(in.at("Collider Orientation"));
-    mShape = ReadShape(in.at("Collider Shape"));
+    mShape = ReadInteger(in.at("Collider Shape"));
     mGhost = in.at("Ghost").get<bool>(); // a number here is a type error
 }

@@ -20,6 +20,18 @@ struct DerivedPlainScript : PlainScript
     ZENTRIK_TYPE(DerivedPlainScript, PlainScript)
 };
 
+// Used by one test only: which record is registered first decides the parent
+// links, so no other test may touch these two.
+struct OrderedScript : Animator
+{
+    ZENTRIK_TYPE(OrderedScript, Animator)
+};
+
+struct DerivedOrderedScript : OrderedScript
+{
+    ZENTRIK_TYPE(DerivedOrderedScript, OrderedScript)
+};
+
 namespace
 {
 // Counts its calls.
@@ -48,16 +60,16 @@ static_assert(std::is_abstract_v<Animator>, "only script classes are made");
 
 TEST_F(AnimatorTest, AnimatorIsOnlyEverAParentRecord)
 {
-    const TypeRecord* plain = GetTypeRecord<PlainScript>();
-    const TypeRecord* derived = GetTypeRecord<DerivedPlainScript>();
+    const TypeRecord* plain = GetTypeRecord<OrderedScript>();
+    const TypeRecord* derived = GetTypeRecord<DerivedOrderedScript>();
     ASSERT_NE(plain->parent, nullptr);
     EXPECT_EQ(plain->parent->name, "Animator");
     EXPECT_EQ(plain->parent->parent, nullptr);
     EXPECT_EQ(derived->parent, plain);
     EXPECT_EQ(TypeRegistry().at("Animator").parent, nullptr);
-    EXPECT_EQ(TypeRegistry().at("Animator").children.count("PlainScript"), 1u);
+    EXPECT_EQ(TypeRegistry().at("Animator").children.count("OrderedScript"), 1u);
 
-    PlainScript script;
+    OrderedScript script;
     EXPECT_EQ(script.GetType(), plain);
 }
 

@@ -16,14 +16,6 @@ using nlohmann::json;
 
 namespace
 {
-Space* NewSpace(const std::string& name)
-{
-    auto* space = new Space();
-    space->mSpace = space;
-    gObjectManager.AddTopLevel(space, name);
-    return space;
-}
-
 Camera* CameraIn(ZGameObject* space, const std::string& name, float x = 0, float y = 0)
 {
     ZGameObject* object = ChildOf(space, name);

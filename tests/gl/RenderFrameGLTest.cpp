@@ -151,14 +151,6 @@ void Place(ZGameObject& object, Rect rect, float z)
     }
 }
 
-Space* NewSpace(const std::string& name)
-{
-    auto* space = new Space(); // owned by the object manager from here
-    space->mSpace = space;
-    gObjectManager.AddTopLevel(space, name);
-    return space;
-}
-
 // A camera object at (x, y) with the usual 1280 x 720 view.
 Camera* CameraIn(ZGameObject* space, const std::string& name, int renderOrder, float x = 0,
                  float y = 0)

@@ -6,11 +6,21 @@
 #include "support/ScratchDirectory.h"
 #include "support/TestComponents.h"
 
+#include "core/Space.h"
 #include "core/ZGameObject.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// A new space at the end of the top level, named uniquely from `name`.
+inline Space* NewSpace(const std::string& name)
+{
+    auto* space = new Space(); // owned by the object manager from here
+    space->mSpace = space;
+    gObjectManager.AddTopLevel(space, name);
+    return space;
+}
 
 // A new object named `name` at the end of `parent`'s children, in its space.
 inline ZGameObject* ChildOf(ZGameObject* parent, const std::string& name)

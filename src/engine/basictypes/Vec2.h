@@ -8,3 +8,23 @@ struct Vec2
     float y = 0.0f;
 };
 static_assert(sizeof(Vec2) == 2 * sizeof(float));
+
+inline Vec2 Add(Vec2 a, Vec2 b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+inline Vec2 Subtract(Vec2 a, Vec2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+inline Vec2 Scale(Vec2 v, float s)
+{
+    return {v.x * s, v.y * s};
+}
+
+inline float Dot(Vec2 a, Vec2 b)
+{
+    return a.x * b.x + a.y * b.y;
+}

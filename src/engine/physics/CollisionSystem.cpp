@@ -12,26 +12,6 @@
 
 namespace
 {
-Vec2 Add(Vec2 a, Vec2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-Vec2 Subtract(Vec2 a, Vec2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-Vec2 Scale(Vec2 v, float s)
-{
-    return {v.x * s, v.y * s};
-}
-
-float Dot(Vec2 a, Vec2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // --- geometry of the pair tests ---------------------------------------------
 
 const Transform& LocalOf(const Collider& collider)

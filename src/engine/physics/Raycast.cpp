@@ -16,21 +16,6 @@ namespace
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 const char* const kIgnoreByRaycast = "IgnoreByRaycast";
 
-Vec2 Add(Vec2 a, Vec2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-Vec2 Subtract(Vec2 a, Vec2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-float Dot(Vec2 a, Vec2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // hypot rather than a square root of the squares: a short segment must not
 // underflow to a zero length.
 float Length(Vec2 v)

@@ -8,26 +8,6 @@
 
 namespace
 {
-Vec2 Add(Vec2 a, Vec2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-Vec2 Subtract(Vec2 a, Vec2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-Vec2 Scale(Vec2 v, float s)
-{
-    return {v.x * s, v.y * s};
-}
-
-float Dot(Vec2 a, Vec2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 // Defined also for low > high (a box of negative size, as a flipped scale
 // gives): then high, where std::clamp would be undefined.
 float Clamp(float value, float low, float high)

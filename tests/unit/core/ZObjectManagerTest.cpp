@@ -11,14 +11,6 @@
 
 namespace
 {
-Space* NewSpace(const std::string& name)
-{
-    auto* space = new Space();
-    space->mSpace = space;
-    gObjectManager.AddTopLevel(space, name);
-    return space;
-}
-
 bool Registered(const Space* space)
 {
     const auto& spaces = GraphicsManager::GetInstance()->mSpaces;

@@ -19,7 +19,7 @@ namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Space* NewSpace(const std::string& name)
+Space* NamedSpace(const std::string& name)
 {
     auto* space = new Space();
     space->mSpace = space;
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        mSpace = NewSpace("Game");
+        mSpace = NamedSpace("Game");
     }
     Space* mSpace = nullptr;
 };
@@ -165,7 +165,7 @@ using CameraLifecycle = WorldFixture;
 
 TEST_F(CameraLifecycle, InitializeRegistersOnceAndPointsAtTheOwnersLocalBlock)
 {
-    Space* space = NewSpace("Game");
+    Space* space = NamedSpace("Game");
     Camera* camera = CameraIn(space, "Cam");
     EXPECT_EQ(camera->mTransformBlock, &camera->mOwner->mTransform->mLocal);
     camera->Initialize();
@@ -183,8 +183,8 @@ TEST_F(CameraLifecycle, InitializeRegistersOnceAndPointsAtTheOwnersLocalBlock)
 
 TEST_F(CameraLifecycle, AFollowerForgetsItsTargetWhenTheTargetGoes)
 {
-    Space* game = NewSpace("Game");
-    Space* back = NewSpace("Back");
+    Space* game = NamedSpace("Game");
+    Space* back = NamedSpace("Back");
     Camera* target = CameraIn(game, "Cam");
     Camera* follower = CameraIn(back, "Cam");
     Camera* other = CameraIn(back, "Other");
@@ -208,7 +208,7 @@ TEST_F(CameraLifecycle, AFollowerForgetsItsTargetWhenTheTargetGoes)
 
 TEST_F(CameraLifecycle, CloneHasConstructionValuesAndTheTransformBlock)
 {
-    Space* space = NewSpace("Game");
+    Space* space = NamedSpace("Game");
     Camera* original = CameraIn(space, "Cam");
     Camera* target = CameraIn(space, "Target");
     original->mNear = 5;
@@ -247,8 +247,8 @@ using CameraLookup = WorldFixture;
 
 TEST_F(CameraLookup, FindCameraStopsAtTheFirstSpaceAndTheFirstObjectOfTheName)
 {
-    Space* first = NewSpace("Game");
-    Space* second = NewSpace("Game");
+    Space* first = NamedSpace("Game");
+    Space* second = NamedSpace("Game");
     CameraIn(second, "Cam");
     EXPECT_EQ(FindCamera("Game", "Cam"), nullptr); // the second "Game" is never looked at
 
@@ -266,10 +266,10 @@ TEST_F(CameraLookup, FindCameraStopsAtTheFirstSpaceAndTheFirstObjectOfTheName)
 
 TEST_F(CameraLookup, AFoundTargetTurnsAllThreeFlagsOn)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     Camera* target = CameraIn(game, "Cam");
     target->mViewRect = {1920, 1080};
-    Camera* follower = CameraIn(NewSpace("Back"), "Cam");
+    Camera* follower = CameraIn(NamedSpace("Back"), "Cam");
     // As loaded from a file saved with "mTargeting" true, "mTargetViewRect" false.
     follower->mTargeting = true;
     follower->mTargetViewRect = false;
@@ -286,9 +286,9 @@ TEST_F(CameraLookup, AFoundTargetTurnsAllThreeFlagsOn)
 
 TEST_F(CameraLookup, ATargetNotFoundLeavesTheFlagsAndClearsThePointer)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     Camera* target = CameraIn(game, "Cam");
-    Camera* follower = CameraIn(NewSpace("Back"), "Cam");
+    Camera* follower = CameraIn(NamedSpace("Back"), "Cam");
     follower->mTargetCamera = target;
     follower->mTargetViewRect = true;
     follower->mTargetSpaceName = "Game";
@@ -303,9 +303,9 @@ TEST_F(CameraLookup, ATargetNotFoundLeavesTheFlagsAndClearsThePointer)
 
 TEST_F(CameraLookup, AMaskCameraWithoutRenderTargetGivesNoMask)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     Camera* camera = CameraIn(game, "Cam");
-    CameraIn(NewSpace("MaskGame"), "MaskCam"); // found, but draws to the window
+    CameraIn(NamedSpace("MaskGame"), "MaskCam"); // found, but draws to the window
     for (const std::string objectName : {"MaskCam", "Missing"})
     {
         camera->mMaskSpaceName = "MaskGame";
@@ -490,7 +490,7 @@ using CameraMask = WorldFixture;
 
 TEST_F(CameraMask, ASpaceWithoutCameraObjectGetsNoMask)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     ChildOf(game, "Player");
     ZGameObject* group = ChildOf(game, "Group");
     CameraIn(group, "Deep"); // not a child of the space itself
@@ -505,10 +505,10 @@ TEST_F(CameraMask, ASpaceWithoutCameraObjectGetsNoMask)
 
 TEST_F(CameraMask, AnExistingMaskSpaceIsKept)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     ChildOf(game, "Player");
     Camera* camera = CameraIn(game, "Cam");
-    NewSpace("MaskGame");
+    NamedSpace("MaskGame");
     const std::size_t topLevel = gObjectManager.mObjects.size();
 
     game->CreateMask();
@@ -521,9 +521,9 @@ TEST_F(CameraMask, AnExistingMaskSpaceIsKept)
 // the space goes first, the borrower must not keep the freed transform.
 TEST_F(CameraMask, ABorrowedTransformIsHandedBackWhenItsOwnerGoes)
 {
-    Space* game = NewSpace("Game");
+    Space* game = NamedSpace("Game");
     Camera* spaceCamera = CameraIn(game, "Cam", 30, 40, 0.5f);
-    Space* mask = NewSpace("MaskGame");
+    Space* mask = NamedSpace("MaskGame");
     Camera* maskCamera = CameraIn(mask, "MaskCam");
     ZGameObject* borrower = maskCamera->mOwner;
     TransformComp* own = borrower->mTransform;

@@ -2,6 +2,8 @@
 
 #include "audio/AudioCmpManager.h"
 #include "audio/ChannelPool.h"
+#include "audio/SoundEmitter.h"
+#include "audio/SoundListener.h"
 #include "core/FrameRateController.h"
 #include "core/GlobalFlags.h"
 #include "core/InputManager.h"
@@ -32,7 +34,11 @@ constexpr int kPadButtonStart = 6;
 // The creators that no system registers itself. Each class joins this list as
 // it is written: SoundEmitter, SoundListener, Tilemap, MenuComp,
 // GameplaySound, CrunchyFloor, VasijaComp, LightSwitch, Guide, in that order.
-void RegisterMainCreators(Factory& /*factory*/) {}
+void RegisterMainCreators(Factory& factory)
+{
+    RegisterCreator<SoundEmitter>(factory);
+    RegisterCreator<SoundListener>(factory);
+}
 
 void CreateSystems()
 {

@@ -28,3 +28,9 @@ void FilePath::Set(const char* path)
     mName = mFullPath.substr(nameStart, lastDot - nameStart);
     mExtension = mFullPath.substr(lastDot);
 }
+
+std::string ForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}

@@ -3,6 +3,10 @@
 // with "/" only: a "\" written on another platform becomes "/".
 #include <string>
 
+// `path` with every "\\" turned into "/": paths are opened and stored with
+// "/" only, whatever spelling a file or a caller used.
+std::string ForwardSlashes(std::string path);
+
 class FilePath
 {
 public:

@@ -1,5 +1,7 @@
 #include "graphics/Renderable.h"
 
+#include "core/FilePath.h"
+
 #include "core/FrameRateController.h"
 #include "core/JsonValues.h"
 #include "core/Space.h"
@@ -43,12 +45,6 @@ constexpr GLenum kBlendFactors[] = {GL_ONE,
 constexpr GLenum kBlendEquations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT};
 constexpr int kFactorCount = static_cast<int>(std::size(kBlendFactors));
 constexpr int kEquationCount = static_cast<int>(std::size(kBlendEquations));
-
-std::string ForwardSlashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 [[noreturn]] void ThrowNotANumber(const nlohmann::json& value)
 {

@@ -1,5 +1,7 @@
 #include "graphics/Texture.h"
 
+#include "core/FilePath.h"
+
 #include "graphics/GLCheck.h"
 
 #include <stb/stb_image.h>
@@ -86,9 +88,8 @@ GLenum WrapParameterForMode(int wrapMode)
     }
 }
 
-Texture::Texture(const std::string& path) : mPath(path)
+Texture::Texture(const std::string& path) : mPath(ForwardSlashes(path))
 {
-    std::replace(mPath.begin(), mPath.end(), '\\', '/');
     const DecodedImage image = DecodeImageFile(mPath);
     mWidth = image.width;
     mHeight = image.height;

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/DebugMessageBox.h"
+#include "core/FilePath.h"
 #include "graphics/Texture.h"
 #include "resourcemanager/AudioImporter.h"
 #include "resourcemanager/MAudio.h"
@@ -15,13 +16,6 @@
 
 namespace
 {
-// Paths are stored and opened with "/" only.
-std::string NormalizedPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 std::string DynamicTypeName(const IResource& resource)
 {
     return StripTypeKeywords(platform::DemangleTypeName(typeid(resource).name()));
@@ -36,7 +30,7 @@ void PrintResourceType(const IResource& resource)
 // is the deleted entry), whatever Load gives as a T.
 template <class T> TResource<T>* GetOfKind(ResourceManager& manager, const std::string& path)
 {
-    const auto found = manager.mResources.find(NormalizedPath(path));
+    const auto found = manager.mResources.find(ForwardSlashes(path));
     if (found == manager.mResources.end())
         return nullptr;
     if (auto* stored = dynamic_cast<TResource<T>*>(found->second.get()))
@@ -67,7 +61,7 @@ bool ResourceManager::Initialize()
 
 IResource* ResourceManager::Load(const std::string& requestedPath)
 {
-    const std::string path = NormalizedPath(requestedPath);
+    const std::string path = ForwardSlashes(requestedPath);
     const auto importer = mImporters.find(ImporterNameForPath(path));
     if (path == kDeletedPath)
         return nullptr;
@@ -108,7 +102,7 @@ TResource<MAudio>* ResourceManager::GetAudio(const std::string& path)
 
 bool ResourceManager::DeleteResource(const std::string& requestedPath)
 {
-    const std::string path = NormalizedPath(requestedPath);
+    const std::string path = ForwardSlashes(requestedPath);
     const auto found = mResources.find(path);
     if (found == mResources.end() || path == kDeletedPath)
         return false;

@@ -3,9 +3,9 @@
 #   1. unit tests and end-to-end tests (the real binary under Xvfb),
 #   2. the unit tests again, built with AddressSanitizer and
 #      UndefinedBehaviorSanitizer,
-#   3. a minute of fuzzing the level and archetype readers (clang's
-#      libFuzzer with both sanitizers) from the seeds in fuzz/corpus and the
-#      levels in Data/Levels,
+#   3. a minute each of fuzzing the level and archetype readers and the
+#      skeleton and atlas readers (clang's libFuzzer with both sanitizers)
+#      from the seeds in fuzz/ and the files in Data,
 #   4. a short run of each benchmark, so they keep building and running.
 # Where clang-format is installed, the sources are checked against
 # .clang-format first.
@@ -37,38 +37,54 @@ if [ "${HALVENOR_SKIP_SANITIZERS:-0}" != 1 ]; then
         ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L unit
 fi
 
-if [ "${HALVENOR_SKIP_SANITIZERS:-0}" != 1 ] && [ "${HALVENOR_SKIP_FUZZ:-0}" != 1 ]; then
-    echo "== fuzzing the level and archetype readers"
-    CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DHALVENOR_FUZZ=ON -DHALVENOR_TESTS=OFF -DHALVENOR_BENCH=OFF
-    # The fuzzer grows the corpus it is given and the readers may write into
-    # the working directory: both live in a scratch folder, not in the tree.
+# run_fuzzer NAME DICT SEED... : a minute of libFuzzer on the harness NAME
+# from copies of the seeds, in a scratch folder (the fuzzer grows the corpus
+# it is given and the readers may write into the working directory).
+run_fuzzer() {
+    local name=$1 dict=$2
+    shift 2
+    local fuzz_tmp
     fuzz_tmp=$(mktemp -d)
     mkdir "$fuzz_tmp/corpus" "$fuzz_tmp/work"
-    cp "$root"/fuzz/corpus/* "$fuzz_tmp/corpus/"
-    for level in "$root"/Data/Levels/*.json; do
-        [ -e "$level" ] || continue
-        cp "$level" "$fuzz_tmp/corpus/data-$(basename "$level")"
+    local seed
+    for seed in "$@"; do
+        [ -f "$seed" ] || continue
+        cp "$seed" "$fuzz_tmp/corpus/$(echo "$seed" | tr '/' '_')"
     done
     mkdir -p "$root/build-fuzz/findings"
-    fuzz_status=0
+    local dict_flag=()
+    [ -n "$dict" ] && dict_flag=(-dict="$dict")
+    local fuzz_status=0
     (cd "$fuzz_tmp/work" &&
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$root/build-fuzz/fuzz/halvenor_level_fuzzer" -max_total_time=60 -timeout=10 \
-            -rss_limit_mb=2048 -max_len=65536 -dict="$root/fuzz/level.dict" \
+        "$root/build-fuzz/fuzz/$name" -max_total_time=60 -timeout=10 \
+            -rss_limit_mb=2048 -max_len=65536 "${dict_flag[@]}" \
             -artifact_prefix="$root/build-fuzz/findings/" -verbosity=0 -print_final_stats=1 \
             "$fuzz_tmp/corpus") || fuzz_status=$?
     rm -rf "$fuzz_tmp"
     if [ "$fuzz_status" != 0 ]; then
-        echo "fuzzing failed (status $fuzz_status); the input is in $root/build-fuzz/findings" >&2
+        echo "fuzzing $name failed (status $fuzz_status); the input is in $root/build-fuzz/findings" >&2
         exit 1
+    fi
+}
+
+if [ "${HALVENOR_SKIP_SANITIZERS:-0}" != 1 ] && [ "${HALVENOR_SKIP_FUZZ:-0}" != 1 ]; then
+    CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-fuzz" \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DHALVENOR_FUZZ=ON -DHALVENOR_TESTS=OFF -DHALVENOR_BENCH=OFF
+    echo "== fuzzing the level and archetype readers"
+    run_fuzzer halvenor_level_fuzzer "$root/fuzz/level.dict" "$root"/fuzz/corpus/* "$root"/Data/Levels/*.json
+    if [ -x "$root/build-fuzz/fuzz/halvenor_skeleton_fuzzer" ]; then
+        echo "== fuzzing the skeleton and atlas readers"
+        run_fuzzer halvenor_skeleton_fuzzer "" "$root"/fuzz/skeleton-corpus/* \
+            "$root"/Data/Spine/*/export/*.json "$root"/Data/Spine/*/export/*.atlas
     fi
 fi
 
 if [ -x "$root/build/bench/halvenor_bench" ]; then
     echo "== benchmarks (short run)"
-    "$root/build/bench/halvenor_bench" --benchmark_min_time=0.01
+    # From the root: the skeleton benchmark reads Data/Spine.
+    (cd "$root" && "$root/build/bench/halvenor_bench" --benchmark_min_time=0.01)
 fi
 if [ -x "$root/build/bench/halvenor_render_bench" ]; then
     echo "== render benchmark (short run, under Xvfb)"

@@ -3,6 +3,7 @@
 #include "factory/Factory.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
+#include "graphics/SpineSkeletonComp.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
 #include "graphics/Texture.h"
@@ -24,6 +25,7 @@ bool GraphicsManager::Initialize()
     // Text, particles, skeletons, lights and alpha fades join here in this
     // order around the camera as they are written.
     RegisterCreator<Camera>(factory);
+    RegisterCreator<SpineSkeletonComp>(factory);
     return false;
 }
 

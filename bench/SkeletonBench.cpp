@@ -62,7 +62,8 @@ struct Figure
     std::unique_ptr<spine::AnimationState> state;
 };
 
-void BuildBatch(spine::Skeleton& skeleton, std::vector<BatchVertex>& batch, std::vector<float>& scratch)
+void BuildBatch(spine::Skeleton& skeleton, std::vector<BatchVertex>& batch,
+                std::vector<float>& scratch)
 {
     constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
     batch.clear();
@@ -79,13 +80,15 @@ void BuildBatch(spine::Skeleton& skeleton, std::vector<BatchVertex>& batch, std:
             region.ComputeWorldVertices(slot->GetBone(), world.data(), 0, 2);
             const auto& uvs = region.GetUVs();
             for (const int k : kCorners)
-                batch.push_back({world[k * 2], world[k * 2 + 1], uvs[k * 2], 1 - uvs[k * 2 + 1], 1, 1, 1, 1});
+                batch.push_back(
+                    {world[k * 2], world[k * 2 + 1], uvs[k * 2], 1 - uvs[k * 2 + 1], 1, 1, 1, 1});
         }
         else if (attachment->GetType() == spine::AttachmentType::Mesh)
         {
             auto& mesh = static_cast<spine::MeshAttachment&>(*attachment);
             scratch.resize(static_cast<std::size_t>(mesh.GetWorldVerticesLength()));
-            mesh.ComputeWorldVertices(*slot, 0, mesh.GetWorldVerticesLength(), scratch.data(), 0, 2);
+            mesh.ComputeWorldVertices(*slot, 0, mesh.GetWorldVerticesLength(), scratch.data(), 0,
+                                      2);
             for (const std::uint16_t t : mesh.GetTriangles())
                 batch.push_back({scratch[2u * t], scratch[2u * t + 1], mesh.GetUVs()[2u * t],
                                  1 - mesh.GetUVs()[2u * t + 1], c.r, c.g, c.b, c.a});
@@ -126,8 +129,8 @@ void BM_SkeletonFrame(benchmark::State& state)
         figures[i].skeleton = std::make_unique<spine::Skeleton>(*source.data);
         figures[i].state = std::make_unique<spine::AnimationState>(*source.mixes);
         spine::Animation* walk = source.data->FindAnimation("Walk");
-        figures[i].state->SetAnimation(0, walk != nullptr ? walk : source.data->animations.front().get(),
-                                       true);
+        figures[i].state->SetAnimation(
+            0, walk != nullptr ? walk : source.data->animations.front().get(), true);
         // Spread the figures over the cycle.
         figures[i].state->GetCurrent(0)->SetTrackTime(0.01f * static_cast<float>(i));
     }
@@ -143,9 +146,9 @@ void BM_SkeletonFrame(benchmark::State& state)
             benchmark::DoNotOptimize(batch.data());
         }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
-    state.counters["per_figure"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(count),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_figure"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 } // namespace
 

@@ -22,8 +22,9 @@ public:
     // Applies every timeline at `time`. With `loop` and a duration above 0,
     // both times wrap into [0, duration) first (lastTime only when above 0);
     // without, a lastTime past time is a scrub backwards and fires no key.
-    void Apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<Event*>* events,
-               float alpha, MixBlend blend, MixDirection direction) const;
+    void Apply(Skeleton& skeleton, float lastTime, float time, bool loop,
+               std::vector<Event*>* events, float alpha, MixBlend blend,
+               MixDirection direction) const;
 
     const std::string& GetName() const { return mName; }
     float GetDuration() const { return mDuration; }

@@ -20,14 +20,15 @@ class AttachmentLoader
 {
 public:
     virtual ~AttachmentLoader() = default;
-    virtual std::unique_ptr<RegionAttachment> NewRegionAttachment(Skin& skin, const std::string& name,
-                                                                  const std::string& path) = 0;
+    virtual std::unique_ptr<RegionAttachment>
+    NewRegionAttachment(Skin& skin, const std::string& name, const std::string& path) = 0;
     virtual std::unique_ptr<MeshAttachment> NewMeshAttachment(Skin& skin, const std::string& name,
                                                               const std::string& path) = 0;
-    virtual std::unique_ptr<BoundingBoxAttachment> NewBoundingBoxAttachment(Skin& skin,
-                                                                            const std::string& name);
+    virtual std::unique_ptr<BoundingBoxAttachment>
+    NewBoundingBoxAttachment(Skin& skin, const std::string& name);
     virtual std::unique_ptr<PathAttachment> NewPathAttachment(Skin& skin, const std::string& name);
-    virtual std::unique_ptr<PointAttachment> NewPointAttachment(Skin& skin, const std::string& name);
+    virtual std::unique_ptr<PointAttachment> NewPointAttachment(Skin& skin,
+                                                                const std::string& name);
     virtual std::unique_ptr<ClippingAttachment> NewClippingAttachment(Skin& skin,
                                                                       const std::string& name);
 };

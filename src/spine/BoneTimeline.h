@@ -25,8 +25,8 @@ class BoneTimeline : public CurveTimeline
 public:
     BoneTimeline(BoneTimelineKind kind, int boneIndex, int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     BoneTimelineKind GetKind() const { return mKind; }

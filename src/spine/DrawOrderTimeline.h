@@ -13,8 +13,8 @@ class DrawOrderTimeline : public Timeline
 public:
     explicit DrawOrderTimeline(int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     void SetFrame(int frame, float time, std::optional<std::vector<int>> drawOrder);

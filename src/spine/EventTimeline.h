@@ -15,8 +15,8 @@ class EventTimeline : public Timeline
 public:
     explicit EventTimeline(int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     void SetFrame(int frame, std::unique_ptr<Event> event);

@@ -24,7 +24,8 @@ public:
     const std::string& GetName() const { return mName; }
 
     // Replaces (and frees) an attachment under the same key.
-    void SetAttachment(int slotIndex, const std::string& name, std::unique_ptr<Attachment> attachment);
+    void SetAttachment(int slotIndex, const std::string& name,
+                       std::unique_ptr<Attachment> attachment);
     // Null when the skin has no such entry.
     Attachment* GetAttachment(int slotIndex, const std::string& name) const;
 

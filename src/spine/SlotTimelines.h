@@ -23,8 +23,8 @@ class SlotColorTimeline : public CurveTimeline
 public:
     SlotColorTimeline(SlotColorKind kind, int slotIndex, int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     SlotColorKind GetKind() const { return mKind; }
@@ -42,8 +42,8 @@ class AttachmentTimeline : public Timeline
 public:
     AttachmentTimeline(int slotIndex, int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     void SetFrame(int frame, float time, std::optional<std::string> attachmentName);
@@ -66,8 +66,8 @@ class DeformTimeline : public CurveTimeline
 public:
     DeformTimeline(int slotIndex, VertexAttachment& attachment, int frameCount);
 
-    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events, float alpha,
-               MixBlend blend, MixDirection direction) override;
+    void Apply(Skeleton& skeleton, float lastTime, float time, std::vector<Event*>* events,
+               float alpha, MixBlend blend, MixDirection direction) override;
     std::vector<PropertyId> GetPropertyIds() const override;
 
     void SetDeformFrame(int frame, float time, std::vector<float> offsets);

@@ -101,8 +101,10 @@ std::string SkeletonJson(const std::vector<SlotSpec>& slots)
     nlohmann::json attachments = nlohmann::json::object();
     for (const SlotSpec& slot : slots)
     {
-        skeleton["slots"].push_back(
-            {{"name", slot.name}, {"bone", "root"}, {"attachment", slot.name}, {"color", slot.color}});
+        skeleton["slots"].push_back({{"name", slot.name},
+                                     {"bone", "root"},
+                                     {"attachment", slot.name},
+                                     {"color", slot.color}});
         attachments[slot.name][slot.name] = slot.attachment;
     }
     skeleton["skins"] = {{{"name", "default"}, {"attachments", attachments}}};
@@ -194,8 +196,8 @@ TEST_F(SpineSkeletonCompGL, TheDefaultFigureDrawsTheCharacter)
     // The character is about two world units tall: a view of 4 x 4 units
     // around its feet shows all of it.
     figure->mShader->Use();
-    figure->mShader->SetMat4("ViewProj",
-                             MultiplyMat4(ScaleMatrix({0.5f, 0.5f, 1.0f}), TranslationMatrix({0, -1, 0})));
+    figure->mShader->SetMat4(
+        "ViewProj", MultiplyMat4(ScaleMatrix({0.5f, 0.5f, 1.0f}), TranslationMatrix({0, -1, 0})));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -270,9 +272,9 @@ TEST_F(SpineSkeletonCompGL, PausedKeepsThePoseAndInactiveNeitherAdvancesNorDraws
         bool active;
         bool drawn;
     };
-    for (const Case& c : {Case{"paused", true, false, true, true},
-                          Case{"game paused", false, true, true, true},
-                          Case{"inactive", false, false, false, false}})
+    for (const Case& c :
+         {Case{"paused", true, false, true, true}, Case{"game paused", false, true, true, true},
+          Case{"inactive", false, false, false, false}})
     {
         figure->mPaused = c.paused;
         gPaused = c.gamePaused;
@@ -335,7 +337,8 @@ TEST_F(SpineSkeletonCompGL, AMeshBeyondSixteenBitIndicesIsDrawnInSeveralBatches)
 {
     ZGameObject object;
     SpineSkeletonComp* figure = Figure(object, {{"m", Mesh("red", -150, 150, -150, 150)}});
-    auto* mesh = static_cast<spine::MeshAttachment*>(figure->mSkeleton->FindSlot("m")->GetAttachment());
+    auto* mesh =
+        static_cast<spine::MeshAttachment*>(figure->mSkeleton->FindSlot("m")->GetAttachment());
     ASSERT_NE(mesh, nullptr);
     // 70,002 indices: more vertices than 16-bit indices can reach.
     std::vector<std::uint16_t> many;
@@ -397,24 +400,32 @@ TEST_F(SpineSkeletonCompGL, FilesRoundTripAndFlipIsNeverZero)
     {
         auto figure = MakeInData();
         const ScopedWorkingDirectory inData(DataRoot());
-        figure->FromJson({{"AnimName", ""}, {"Path", ""}, {"flip", c.flip}, {"loop", true}, {"active", true}});
+        figure->FromJson(
+            {{"AnimName", ""}, {"Path", ""}, {"flip", c.flip}, {"loop", true}, {"active", true}});
         EXPECT_EQ(figure->mFlip, c.expected) << c.flip.dump();
         EXPECT_TRUE(figure->HasSkeletonData()) << "an empty path loads the character";
     }
 
     auto figure = MakeInData();
     const std::string base = (mDirectory.Path() / "figure").string();
-    WriteFile(mDirectory.Path() / "figure.json", SkeletonJson({{"a", Region("red", -1, 1, -1, 1)}}));
-    figure->FromJson({{"AnimName", "spin"}, {"Path", base}, {"flip", -1}, {"loop", false}, {"active", false}});
+    WriteFile(mDirectory.Path() / "figure.json",
+              SkeletonJson({{"a", Region("red", -1, 1, -1, 1)}}));
+    figure->FromJson(
+        {{"AnimName", "spin"}, {"Path", base}, {"flip", -1}, {"loop", false}, {"active", false}});
     nlohmann::json out;
     figure->ToJson(out);
-    EXPECT_EQ(out, (nlohmann::json{
-                       {"AnimName", "spin"}, {"Path", base}, {"flip", -1}, {"loop", false}, {"active", false}}));
+    EXPECT_EQ(out, (nlohmann::json{{"AnimName", "spin"},
+                                   {"Path", base},
+                                   {"flip", -1},
+                                   {"loop", false},
+                                   {"active", false}}));
     EXPECT_FALSE(figure->mAnimationState->GetCurrent(0)->GetLoop());
 
     // Wrong types are the JSON library's type errors, raised to the loader.
     for (const nlohmann::json& in :
-         {nlohmann::json{{"AnimName", ""}, {"Path", ""}, {"flip", "left"}, {"loop", true}, {"active", true}},
-          nlohmann::json{{"AnimName", ""}, {"Path", ""}, {"flip", 1}, {"loop", 1}, {"active", true}}})
+         {nlohmann::json{
+              {"AnimName", ""}, {"Path", ""}, {"flip", "left"}, {"loop", true}, {"active", true}},
+          nlohmann::json{
+              {"AnimName", ""}, {"Path", ""}, {"flip", 1}, {"loop", 1}, {"active", true}}})
         EXPECT_THROW(MakeInData()->FromJson(in), nlohmann::json::type_error) << in.dump();
 }

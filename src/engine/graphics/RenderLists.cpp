@@ -3,9 +3,9 @@
 #include "factory/Factory.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
-#include "graphics/SpineSkeletonComp.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
+#include "graphics/SpineSkeletonComp.h"
 #include "graphics/Texture.h"
 
 #include <algorithm>

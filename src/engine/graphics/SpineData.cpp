@@ -48,7 +48,8 @@ void SpineData::LoadSkeleton(const std::string& skeletonPath)
     {
         std::printf("%s", "ERROR! Could not load skel data");
         std::fflush(stdout);
-        std::cerr << "Could not load the skeleton \"" << path << "\": " << reader.GetError() << '\n';
+        std::cerr << "Could not load the skeleton \"" << path << "\": " << reader.GetError()
+                  << '\n';
         return;
     }
     mStateData = std::make_unique<spine::AnimationStateData>(*mSkeletonData);

@@ -92,8 +92,9 @@ SpineSkeletonComp::~SpineSkeletonComp()
 
 void SpineSkeletonComp::LoadData()
 {
-    auto data = mPath.empty() ? std::make_unique<SpineData>(kDefaultSkeletonAtlas, kDefaultSkeletonJson)
-                              : std::make_unique<SpineData>(mPath + ".atlas", mPath + ".json");
+    auto data = mPath.empty()
+                    ? std::make_unique<SpineData>(kDefaultSkeletonAtlas, kDefaultSkeletonJson)
+                    : std::make_unique<SpineData>(mPath + ".atlas", mPath + ".json");
     // The skeleton and state point into the old export; CreateSkeleton
     // rebuilds them on the new one next.
     mAnimationState.reset();
@@ -107,7 +108,8 @@ void SpineSkeletonComp::CreateSkeleton()
     mSkeleton.reset();
     spine::SkeletonData* skeletonData =
         mSpineData != nullptr ? mSpineData->mSkeletonData.get() : nullptr;
-    spine::AnimationStateData* stateData = mSpineData != nullptr ? mSpineData->mStateData.get() : nullptr;
+    spine::AnimationStateData* stateData =
+        mSpineData != nullptr ? mSpineData->mStateData.get() : nullptr;
     if (skeletonData == nullptr || stateData == nullptr)
     {
         skeletonData = &EmptySkeletonData();
@@ -145,8 +147,9 @@ void SpineSkeletonComp::Initialize()
     mScaleX = 1.0f;
     mScaleY = 1.0f;
     Renderable::Initialize();
-    mTransformComp =
-        mOwner != nullptr ? dynamic_cast<TransformComp*>(mOwner->FindComponent("TransformComp")) : nullptr;
+    mTransformComp = mOwner != nullptr
+                         ? dynamic_cast<TransformComp*>(mOwner->FindComponent("TransformComp"))
+                         : nullptr;
     mBatch = std::make_unique<Model>();
     mShader = CreateSpineShader();
 }
@@ -320,7 +323,8 @@ void SpineSkeletonComp::FlushBatch(Texture* texture)
     }
     Mat4 model = TranslationMatrix({world.positionX, world.positionY + mOffsetY, world.zOrder});
     model = Mat4Rotate(model, world.rotation, {0.0f, 0.0f, 1.0f});
-    model = Mat4Scale(model, {static_cast<float>(mFlip) * world.scaleX * mScaleX, world.scaleY * mScaleY, 1.0f});
+    model = Mat4Scale(
+        model, {static_cast<float>(mFlip) * world.scaleX * mScaleX, world.scaleY * mScaleY, 1.0f});
     mShader->SetMat4("Model", model);
     CHECK_GL_ERROR();
 

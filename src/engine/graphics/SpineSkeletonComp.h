@@ -93,5 +93,7 @@ private:
 };
 
 // The export every new skeleton component shows.
-inline constexpr const char* kDefaultSkeletonAtlas = "Data\\Spine\\character\\export\\character.atlas";
-inline constexpr const char* kDefaultSkeletonJson = "Data\\Spine\\character\\export\\character.json";
+inline constexpr const char* kDefaultSkeletonAtlas =
+    "Data\\Spine\\character\\export\\character.atlas";
+inline constexpr const char* kDefaultSkeletonJson =
+    "Data\\Spine\\character\\export\\character.json";

@@ -212,6 +212,33 @@ TEST_F(SpineSkeletonCompGL, TheDefaultFigureDrawsTheCharacter)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(SpineSkeletonCompGL, PicturesAreDrawnUprightFromTheirOwnPlaceOnThePage)
+{
+    // One 8 x 8 page: the top half red, the bottom half green; the region
+    // "top" is its upper half only.
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(y < 4 ? 255 : 0),
+                                         static_cast<unsigned char>(y < 4 ? 0 : 255), 0, 255});
+    ASSERT_NE(stbi_write_png((mDirectory.Path() / "halves.png").string().c_str(), 8, 8, 4,
+                             pixels.data(), 8 * 4),
+              0);
+    WriteFile(mDirectory.Path() / "figure.atlas",
+              "halves.png\nsize: 8, 8\nfilter: Nearest, Nearest\nwhole\nbounds: 0, 0, 8, 8\n"
+              "top\nbounds: 0, 0, 8, 4\n");
+
+    ZGameObject object;
+    SpineSkeletonComp* figure = Figure(object, {{"whole", Region("whole", -300, 0, -150, 150)},
+                                                {"top", Region("top", 0, 300, -150, 150)}});
+    Offscreen target(64, 64);
+    figure->Render();
+    ExpectPixelNear(target.Pixel(16, 40), kRed, "upper half of the whole page");
+    ExpectPixelNear(target.Pixel(16, 24), kGreen, "lower half of the whole page");
+    ExpectPixelNear(target.Pixel(48, 40), kRed, "the top region, upper part");
+    ExpectPixelNear(target.Pixel(48, 24), kRed, "the top region, lower part");
+}
+
 TEST_F(SpineSkeletonCompGL, FlipMirrorsTheFigureAboutItsPosition)
 {
     ZGameObject object;

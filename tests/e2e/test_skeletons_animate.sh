@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Skeleton figures are drawn and move: a level with the character, an enemy
-# and a tentacle side by side (a 16 x 9 unit view, so each figure's third of
-# the 1920 x 1080 screen holds it) runs as the splash. Two screenshots a
-# second apart must each show every figure (enough non-black pixels in its
-# third) and differ in every third (the figures are animated).
+# Skeleton figures are drawn and move: a level with the character (walking),
+# an enemy (dancing) and a tentacle (waving) side by side in a 16 x 9 unit
+# view runs as the splash, each figure in its own third of the 1920 x 1080
+# screen. Two screenshots 0.7 s apart (no cycle of these animations lasts
+# that long or half that) must each show every figure (enough lit pixels in
+# its third) and differ in every third.
 source "$(dirname "$0")/lib.sh"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
 make_scratch
@@ -13,7 +14,7 @@ start_game
 window=$(wait_for_window 30)
 sleep 2
 import -window root "$SCRATCH/first.png" || fail "no first screenshot"
-sleep 1
+sleep 0.7
 import -window root "$SCRATCH/second.png" || fail "no second screenshot"
 press_alt_f4 "$window"
 code=$(wait_for_exit 20)

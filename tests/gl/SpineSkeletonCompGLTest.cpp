@@ -193,6 +193,11 @@ TEST_F(SpineSkeletonCompGL, TheDefaultFigureDrawsTheCharacter)
     ZGameObject object;
     auto* figure = static_cast<SpineSkeletonComp*>(Attach(object, MakeInData()));
     ASSERT_TRUE(figure->HasSkeletonData()) << "the character export did not load";
+    // As made by the factory (the editor's "add"): facing right, not flat.
+    EXPECT_EQ(figure->mFlip, 1);
+    ASSERT_NE(figure->mAnimationState->GetCurrent(0), nullptr);
+    EXPECT_EQ(figure->mAnimationState->GetCurrent(0)->GetAnimation(),
+              figure->mSpineData->mSkeletonData->animations.front().get());
     // The character is about two world units tall: a view of 4 x 4 units
     // around its feet shows all of it.
     figure->mShader->Use();

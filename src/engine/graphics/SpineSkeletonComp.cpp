@@ -56,19 +56,6 @@ float ColorChannel(float skeleton, float slot)
     return product < 0.0f || product > 1.0f ? product / 255.0f : product;
 }
 
-[[noreturn]] void ThrowNotANumber(const nlohmann::json& value)
-{
-    throw nlohmann::json::type_error::create(
-        302, "type must be number, but is " + std::string(value.type_name()), &value);
-}
-
-// "flip" may be any number or a boolean.
-const nlohmann::json& RequireNumber(const nlohmann::json& value)
-{
-    if (!value.is_number() && !value.is_boolean())
-        ThrowNotANumber(value);
-    return value;
-}
 } // namespace
 
 SpineSkeletonComp::SpineSkeletonComp()
@@ -183,7 +170,9 @@ void SpineSkeletonComp::FromJson(const nlohmann::json& in)
 {
     mAnimName = in.at("AnimName").get<std::string>();
     mPath = in.at("Path").get<std::string>();
-    const nlohmann::json& flip = RequireNumber(in.at("flip"));
+    // "flip" may be any number or a boolean: anything else is the type error.
+    const nlohmann::json& flip = in.at("flip");
+    ReadNumber(flip);
     mLoop = in.at("loop").get<bool>();
     mActive = in.at("active").get<bool>();
     mFlip = ReadInteger(flip);

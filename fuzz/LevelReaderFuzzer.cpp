@@ -2,6 +2,7 @@
 // first as a level, then as an archetype; whatever each read built is written
 // back to JSON and destroyed before the next read, so no input sees the world
 // of another and nothing may be left for LeakSanitizer at the end.
+#include "SilencedStandardStreams.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
 #include "editor/Editor.h"
@@ -10,42 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 namespace
 {
-// Swallows all output.
-class NullBuffer : public std::streambuf
-{
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
-};
-
-// A malformed input is reported in one line on each standard stream; with
-// thousands of inputs a second that would bury libFuzzer's own report.
-class SilencedStandardStreams
-{
-public:
-    SilencedStandardStreams() : mOut(std::cout.rdbuf(&mNull)), mErr(std::cerr.rdbuf(&mNull)) {}
-    ~SilencedStandardStreams()
-    {
-        std::cout.rdbuf(mOut);
-        std::cerr.rdbuf(mErr);
-    }
-    SilencedStandardStreams(const SilencedStandardStreams&) = delete;
-    SilencedStandardStreams& operator=(const SilencedStandardStreams&) = delete;
-
-private:
-    NullBuffer mNull;
-    std::streambuf* mOut;
-    std::streambuf* mErr;
-};
-
 // Writes every top-level object as a save would, dead ones included (they
 // must write nothing), and renders the text.
 void WriteWorldBack()

@@ -4,6 +4,7 @@
 // against the promises the posing code relies on: indexes in range, deform
 // keys as long as their attachment's deform, draw orders that are
 // permutations. A broken promise aborts, so libFuzzer reports it.
+#include "SilencedStandardStreams.h"
 #include "spine/Atlas.h"
 #include "spine/AttachmentLoader.h"
 #include "spine/DrawOrderTimeline.h"
@@ -18,36 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <numeric>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 namespace
 {
-
-class NullBuffer : public std::streambuf
-{
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char* /*text*/, std::streamsize count) override { return count; }
-};
-
-// Reports go to standard error once per message; thousands of inputs would
-// bury libFuzzer's own report.
-class SilencedErrors
-{
-public:
-    SilencedErrors() : mErr(std::cerr.rdbuf(&mNull)) {}
-    ~SilencedErrors() { std::cerr.rdbuf(mErr); }
-    SilencedErrors(const SilencedErrors&) = delete;
-    SilencedErrors& operator=(const SilencedErrors&) = delete;
-
-private:
-    NullBuffer mNull;
-    std::streambuf* mErr;
-};
 
 // Gives pages without a size the size of an image.
 class FakeTextures : public spine::TextureLoader
@@ -247,7 +224,7 @@ void ReadAsAtlas(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    SilencedErrors silenced;
+    SilencedStandardStreams silenced;
     // The set of reported messages would grow with every input.
     spine::ResetReports();
     ReadAsSkeleton(text);

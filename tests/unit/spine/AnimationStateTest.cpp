@@ -5,10 +5,10 @@
 #include "spine/BoneTimeline.h"
 #include "spine/Event.h"
 #include "spine/EventTimeline.h"
-#include "spine/Log.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
 #include "spine/TrackEntry.h"
+#include "support/SpineReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -215,22 +215,6 @@ private:
     int disposed = 0;
 };
 
-// Collects what the runtime reports while alive.
-class ReportCapture
-{
-public:
-    ReportCapture()
-    {
-        spine::ResetReports();
-        spine::SetReportSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~ReportCapture() { spine::SetReportSink({}); }
-    ReportCapture(const ReportCapture&) = delete;
-    ReportCapture& operator=(const ReportCapture&) = delete;
-
-    std::vector<std::string> lines;
-};
-
 // ---------------------------------------------------------------------------
 // The event orders of the reference runs on the real exports: setAnimation(0,
 // A, false), addAnimation(0, B, false, 0), then steps of update(1/60) and
@@ -397,7 +381,7 @@ TEST(AnimationStateTest, MixDurationsByPairWithDefault)
     Animation* a = rig.Add("a", 1.0f);
     Animation* b = rig.Add("b", 1.0f);
     spine::AnimationStateData& mixes = rig.mixes;
-    ReportCapture reports;
+    SpineReportCapture reports;
 
     mixes.SetMix("a", "b", 0.3f);
     EXPECT_FLOAT_EQ(mixes.GetMix(a, b), 0.3f);
@@ -834,7 +818,7 @@ TEST(AnimationStateTest, BadRequestsReportAndChangeNothing)
 {
     Rig rig;
     Animation* a = rig.Add("a", 1.0f);
-    ReportCapture reports;
+    SpineReportCapture reports;
     Recorder recorder;
     rig.state.SetListener(&recorder);
 

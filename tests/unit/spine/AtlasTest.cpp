@@ -1,5 +1,6 @@
 #include "spine/Atlas.h"
-#include "spine/Log.h"
+#include "support/SkeletonTestData.h"
+#include "support/SpineReportCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,42 +32,6 @@ public:
     std::vector<void*> unloaded;
     int textures[8] = {};
 };
-
-// Collects reports for the duration of a test.
-class ReportCapture
-{
-public:
-    ReportCapture()
-    {
-        spine::ResetReports();
-        spine::SetReportSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~ReportCapture()
-    {
-        spine::SetReportSink({});
-        spine::ResetReports();
-    }
-    ReportCapture(const ReportCapture&) = delete;
-    ReportCapture& operator=(const ReportCapture&) = delete;
-
-    bool Mentions(const std::string& text) const
-    {
-        for (const std::string& line : lines)
-        {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> lines;
-};
-
-std::filesystem::path SkeletonData()
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-           "skeletons";
-}
 
 // One pack with a region turned and stripped, in both styles.
 const char* const kNewStyle = "page.png\n"
@@ -248,7 +213,7 @@ TEST(Atlas, WindowsLineEndsAndBlankLinesReadLikeUnixOnes)
 
 TEST(Atlas, PageWithoutSizeGivesZeroUVsAndReports)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     auto atlas = spine::Atlas::FromText("nosize.png\nr\nbounds: 1, 2, 3, 4\n", "", nullptr);
     ASSERT_TRUE(atlas);
     const spine::AtlasRegion& region = *atlas->FindRegion("r");
@@ -261,7 +226,7 @@ TEST(Atlas, PageWithoutSizeGivesZeroUVsAndReports)
 
 TEST(Atlas, UnsupportedRotationIsReportedAndTreatedAsUpright)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     auto atlas = spine::Atlas::FromText("p.png\nsize: 10, 10\nr\nbounds: 0, 0, 2, 4\nrotate: 180\n",
                                         "", nullptr);
     ASSERT_TRUE(atlas);
@@ -311,13 +276,13 @@ TEST(Atlas, MalformedTextGivesNullAndAnErrorAndUnloadsWhatWasLoaded)
 TEST(Atlas, FromFileReadsARealExportAndNamesAMissingFile)
 {
     RecordingLoader loader;
-    const std::filesystem::path path = SkeletonData() / "spineboy" / "spineboy.atlas";
+    const std::filesystem::path path = SkeletonTestData() / "spineboy" / "spineboy.atlas";
     std::string error;
     auto atlas = spine::Atlas::FromFile(path.string(), &loader, &error);
     ASSERT_TRUE(atlas) << error;
     ASSERT_EQ(atlas->GetPages().size(), 1u);
     const spine::AtlasPage& page = *atlas->GetPages()[0];
-    EXPECT_EQ(page.texturePath, (SkeletonData() / "spineboy" / "spineboy.png").string());
+    EXPECT_EQ(page.texturePath, (SkeletonTestData() / "spineboy" / "spineboy.png").string());
     EXPECT_EQ(loader.loadedPaths, std::vector<std::string>{page.texturePath});
     EXPECT_EQ(page.width, 1024);
     EXPECT_EQ(page.height, 256);
@@ -333,7 +298,7 @@ TEST(Atlas, FromFileReadsARealExportAndNamesAMissingFile)
     EXPECT_NEAR(arm.v2, 0.097656f, 1e-6f);
 
     error.clear();
-    const std::string missing = (SkeletonData() / "no-such.atlas").string();
+    const std::string missing = (SkeletonTestData() / "no-such.atlas").string();
     EXPECT_FALSE(spine::Atlas::FromFile(missing, &loader, &error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
 }

@@ -10,6 +10,8 @@
 #include "spine/RegionAttachment.h"
 #include "spine/SkeletonData.h"
 #include "spine/SlotTimelines.h"
+#include "support/SkeletonTestData.h"
+#include "support/SpineReportCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,39 +24,6 @@ namespace
 {
 
 using nlohmann::json;
-
-class ReportCapture
-{
-public:
-    ReportCapture()
-    {
-        spine::ResetReports();
-        spine::SetReportSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~ReportCapture()
-    {
-        spine::SetReportSink({});
-        spine::ResetReports();
-    }
-    ReportCapture(const ReportCapture&) = delete;
-    ReportCapture& operator=(const ReportCapture&) = delete;
-
-    int Count(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-    std::vector<std::string> lines;
-};
-
-std::filesystem::path SkeletonFolder(const std::string& example)
-{
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-           "skeletons" / example;
-}
 
 json ReadJson(const std::filesystem::path& path)
 {
@@ -97,7 +66,7 @@ protected:
         return data;
     }
 
-    ReportCapture reports;
+    SpineReportCapture reports;
     std::string error;
 
 private:
@@ -117,7 +86,7 @@ struct LoadedExport
 LoadedExport LoadExport(const std::string& example)
 {
     LoadedExport loaded;
-    const std::filesystem::path folder = SkeletonFolder(example);
+    const std::filesystem::path folder = SkeletonTestData() / example;
     loaded.reference = ReadJson(folder / "reference.json");
     const std::string atlasFile = loaded.reference["files"]["atlas"];
     const std::string jsonFile = loaded.reference["files"]["json"];
@@ -228,7 +197,7 @@ void ExpectMatchesReference(spine::SkeletonData& data, const json& reference)
 
 TEST(SkeletonJsonExport, SpineboyLoadsAsTheReferenceRuntimeSawIt)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     LoadedExport loaded = LoadExport("spineboy");
     ASSERT_TRUE(loaded.data);
     spine::SkeletonData& data = *loaded.data;
@@ -279,7 +248,7 @@ TEST(SkeletonJsonExport, SpineboyLoadsAsTheReferenceRuntimeSawIt)
 
 TEST(SkeletonJsonExport, PowerupLoadsWeightedMeshesAndItsDeformKeys)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     LoadedExport loaded = LoadExport("powerup");
     ASSERT_TRUE(loaded.data);
     spine::SkeletonData& data = *loaded.data;
@@ -1003,7 +972,7 @@ TEST_F(SkeletonJsonTest, AMissingFileIsNamedInTheError)
 
 TEST(SkeletonData, FindReportsUnknownNamesOnceAndFindsTheFirstAnimation)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     spine::SkeletonData data;
     data.bones.push_back(std::make_unique<spine::BoneData>(0, "root", nullptr));
     data.slots.push_back(std::make_unique<spine::SlotData>(0, "s", *data.bones[0]));
@@ -1034,7 +1003,7 @@ TEST(SkeletonData, FindReportsUnknownNamesOnceAndFindsTheFirstAnimation)
 
 TEST(SpineReport, EachMessageOnceUntilReset)
 {
-    ReportCapture reports;
+    SpineReportCapture reports;
     spine::Report("first");
     spine::Report("first");
     spine::Report("second\nline");

@@ -2,13 +2,14 @@
 // lookups; then the setup poses of real exports against reference poses.
 #include "spine/Atlas.h"
 #include "spine/AttachmentLoader.h"
-#include "spine/Log.h"
 #include "spine/MeshAttachment.h"
 #include "spine/RegionAttachment.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
 #include "spine/SkeletonJson.h"
 #include "spine/VertexAttachment.h"
+#include "support/SkeletonTestData.h"
+#include "support/SpineReportCapture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -67,18 +68,7 @@ Attachment* AddRegion(Skin& skin, int slot, const std::string& key)
 class SkeletonPose : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        spine::ResetReports();
-        spine::SetReportSink([this](const std::string& line) { reports.push_back(line); });
-    }
-    void TearDown() override
-    {
-        spine::SetReportSink({});
-        spine::ResetReports();
-    }
-
-    std::vector<std::string> reports;
+    SpineReportCapture reports;
 };
 
 void ExpectWorld(const Bone& bone, float a, float b, float c, float d, float worldX, float worldY)
@@ -234,9 +224,9 @@ TEST_F(SkeletonPose, SkinSwitching)
     EXPECT_EQ(shown(2), nullptr);
 
     // An unknown skin reports and changes nothing.
-    reports.clear();
+    reports.lines.clear();
     skeleton.SetSkin("green");
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.lines.size(), 1u);
     EXPECT_EQ(skeleton.GetSkin()->GetName(), "blue");
     EXPECT_EQ(shown(1), skinned.blueHat);
 }
@@ -245,7 +235,7 @@ TEST_F(SkeletonPose, UnknownNamesGiveNullAndReportOnce)
 {
     SkinnedData skinned;
     Skeleton skeleton(skinned.data);
-    reports.clear();
+    reports.lines.clear();
 
     EXPECT_EQ(skeleton.FindBone("tail"), nullptr);
     EXPECT_EQ(skeleton.FindBone("tail"), nullptr);
@@ -254,7 +244,7 @@ TEST_F(SkeletonPose, UnknownNamesGiveNullAndReportOnce)
     EXPECT_EQ(skeleton.GetAttachment("body", "wings"), nullptr);
     EXPECT_EQ(skeleton.GetAttachment(7, "torso"), nullptr);
     EXPECT_EQ(skeleton.GetAttachment(-1, "torso"), nullptr);
-    EXPECT_EQ(reports.size(), 5u); // tail, cape, wings, slot 7, slot -1
+    EXPECT_EQ(reports.lines.size(), 5u); // tail, cape, wings, slot 7, slot -1
 
     ASSERT_NE(skeleton.FindBone("root"), nullptr);
     EXPECT_EQ(skeleton.FindSlotIndex("hat"), 1);
@@ -316,7 +306,7 @@ TEST_F(SkeletonPose, MalformedDataDoesNotCrash)
     ASSERT_EQ(skeleton.GetSlots().size(), 1u);
     EXPECT_EQ(&skeleton.GetSlots()[0]->GetBone(), skeleton.GetRootBone());
     EXPECT_EQ(skeleton.GetSlots()[0]->GetAttachment(), nullptr);
-    EXPECT_FALSE(reports.empty());
+    EXPECT_FALSE(reports.lines.empty());
 }
 
 // --- Real exports against poses made by the format's own runtime ---
@@ -328,15 +318,9 @@ public:
     void Unload(void*) override {}
 };
 
-std::filesystem::path ExportFolder(const std::string& example)
-{
-    return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "data" / "skeletons" /
-           example;
-}
-
 void ExpectSetupPoseMatches(const std::string& example)
 {
-    const std::filesystem::path folder = ExportFolder(example);
+    const std::filesystem::path folder = SkeletonTestData() / example;
     std::ifstream referenceFile(folder / "reference.json");
     if (!referenceFile)
     {

@@ -93,7 +93,7 @@ struct SlotSpec
 };
 
 // One bone "root" (rotated by the animation "spin" from 0 to 90 degrees over
-// one second) and one slot per spec, in draw order.
+// one second) and one slot per SlotSpec, in draw order.
 std::string SkeletonJson(const std::vector<SlotSpec>& slots)
 {
     nlohmann::json skeleton = {{"skeleton", {{"spine", "4.2.00"}}},

@@ -734,7 +734,7 @@ TEST_F(SkeletonJsonTest, SlotTimelinesInBothNamingsEventKeysAndSetupDrawOrder)
     EXPECT_FLOAT_EQ(second.floatValue, 2.0f);
     EXPECT_EQ(second.stringValue, "key");
     EXPECT_EQ(reports.Count("nothing"), 1);
-    // Without a sound volume and balance are 0, as the reference runtime has them.
+    // Without a sound volume and balance are 0, as the reference poses have them.
     EXPECT_EQ(first.volume, 0.0f);
     EXPECT_EQ(first.balance, 0.0f);
     const spine::Event& sound = *events[0]->GetEvents()[2];

@@ -94,10 +94,10 @@ struct SlotSpec
 
 // One bone "root" (rotated by the animation "spin" from 0 to 90 degrees over
 // one second) and one slot per SlotSpec, in draw order.
-std::string SkeletonJson(const std::vector<SlotSpec>& slots)
+std::string SkeletonJson(const std::vector<SlotSpec>& slots, float rootX = 0.0f)
 {
     nlohmann::json skeleton = {{"skeleton", {{"spine", "4.2.00"}}},
-                               {"bones", {{{"name", "root"}}}}};
+                               {"bones", {{{"name", "root"}, {"x", rootX}}}}};
     nlohmann::json attachments = nlohmann::json::object();
     for (const SlotSpec& slot : slots)
     {
@@ -156,9 +156,9 @@ protected:
     // A component showing the test export with these slots, attached to
     // `object` (which initialises it), drawn through `viewProj`.
     SpineSkeletonComp* Figure(ZGameObject& object, const std::vector<SlotSpec>& slots,
-                              const Mat4& viewProj = IdentityMat4())
+                              const Mat4& viewProj = IdentityMat4(), float rootX = 0.0f)
     {
-        WriteFile(mDirectory.Path() / "figure.json", SkeletonJson(slots));
+        WriteFile(mDirectory.Path() / "figure.json", SkeletonJson(slots, rootX));
         auto made = MakeInData();
         made->FromJson({{"AnimName", "spin"},
                         {"Path", (mDirectory.Path() / "figure").string()},
@@ -320,6 +320,20 @@ TEST_F(SpineSkeletonCompGL, PausedKeepsThePoseAndInactiveNeitherAdvancesNorDraws
         EXPECT_EQ(red, c.drawn) << c.what;
         EXPECT_EQ(figure->mFlushCount, c.drawn ? 1u : 0u) << c.what;
     }
+}
+
+TEST_F(SpineSkeletonCompGL, AFigurePausedFromTheStartShowsItsSetupPose)
+{
+    ZGameObject object;
+    // The root bone stands half a unit right of the object; the square
+    // around it spans x 0.25 to 0.75.
+    SpineSkeletonComp* figure =
+        Figure(object, {{"a", Region("red", -75, 75, -75, 75)}}, IdentityMat4(), 150.0f);
+    figure->mPaused = true;
+    Offscreen target(64, 64);
+    figure->Render();
+    ExpectPixelNear(target.Pixel(48, 32), kRed, "around the root bone");
+    ExpectPixelNear(target.Pixel(32, 32), kBlack, "at the object's position");
 }
 
 TEST_F(SpineSkeletonCompGL, OneDrawCallPerRunOfAttachmentsOnOnePage)

@@ -109,6 +109,9 @@ void SpineSkeletonComp::CreateSkeleton()
         mAnimationState->SetAnimation(0, skeletonData->animations.front().get(), true);
     if (!skeletonData->skins.empty())
         mSkeleton->SetSkin(skeletonData->skins.front().get());
+    // A figure paused before its first advance (a menu's, while the pause
+    // menu shows) is drawn in its setup pose, not with every bone at the root.
+    mSkeleton->UpdateWorldTransform();
 }
 
 bool SpineSkeletonComp::HasSkeletonData() const

@@ -2,11 +2,10 @@
 // hook targets. The arm's length during a throw comes from scrubbing
 // "Stretch": at time t the wrist is t x the hook range from the shoulder.
 #include "CharacterParts.h"
+#include "Cycles.h"
 #include "Exports.h"
 #include "PartPainting.h"
 #include "Pose.h"
-
-#include <cmath>
 
 namespace
 {
@@ -15,11 +14,6 @@ namespace parts = character_parts;
 constexpr double kPixelsPerUnit = 0.7;
 constexpr double kArmLength = 150.0;          // shoulder to wrist at rest
 constexpr double kHookRange = 13.872 * 300.0; // the hook range in export units
-
-double Wave(double phase, double cycles, double offset = 0.0)
-{
-    return std::sin(2.0 * kPi * cycles * phase + offset);
-}
 
 void BuildRig(Rig& rig)
 {
@@ -47,14 +41,6 @@ void BuildRig(Rig& rig)
     rig.AddBone("Hand_Cursed", "Arm_Cursed", kArmLength, 0, 0, 170);
 }
 
-void AddRegion(Export& e, const std::string& slot, const std::string& bone, const std::string& key,
-               Canvas image, Vec2 centre, const double size[2])
-{
-    e.rig.AddSlot({slot, bone, key, "", ""});
-    e.rig.Attach("default", slot, key, e.rig.Region(bone, key, centre, size[0], size[1]));
-    e.atlas.Add(key, std::move(image));
-}
-
 void BuildAttachments(Export& e)
 {
     Rig& rig = e.rig;
@@ -68,18 +54,7 @@ void BuildAttachments(Export& e)
 
     // The cape hangs from the shoulders and bends with its two bones.
     rig.AddSlot({"Cape", "Cape_1", "cape", "", ""});
-    Strip cape;
-    const Vec2 top{-14, 398};
-    const Vec2 down = Direction(260);
-    for (int i = 0; i <= 6; ++i)
-    {
-        const double t = i / 6.0;
-        cape.centre.push_back(top + down * (250.0 * t));
-        cape.halfWidth.push_back(34.0 + 24.0 * t);
-    }
-    cape.uvStart = {0.5, 0.0};
-    cape.uvEnd = {0.5, 1.0};
-    cape.uvAcross = {0.5, 0.0};
+    Strip cape = Band({-14, 398}, 260, 250, 34, 58, 6, PictureRuns::Down);
     cape.anchors = {{{{"torso", 1.0}}, 0.05}, {{{"Cape_1", 1.0}}, 0.35}, {{{"Cape_2", 1.0}}, 0.85}};
     rig.Attach("default", "Cape", "cape",
                rig.Mesh("Cape_1", "cape", BuildStrip(cape), parts::kCape[0], parts::kCape[1]));
@@ -119,16 +94,7 @@ void BuildAttachments(Export& e)
     // The cursed arm: a band from the shoulder to the wrist, so it stretches
     // as far as the hand goes.
     rig.AddSlot({"Arm_Cursed", "Arm_Cursed", "arm_cursed", "", ""});
-    Strip arm;
-    for (int i = 0; i <= 8; ++i)
-    {
-        const double t = i / 8.0;
-        arm.centre.push_back({-2.0 + 160.0 * t, 386.0});
-        arm.halfWidth.push_back(25.0 - 7.0 * t);
-    }
-    arm.uvStart = {0.0, 0.5};
-    arm.uvEnd = {1.0, 0.5};
-    arm.uvAcross = {0.0, -0.5};
+    Strip arm = Band({-2, 386}, 0, 160, 25, 18, 8, PictureRuns::Right);
     arm.anchors = {{{{"Arm_Cursed", 1.0}}, 0.1}, {{{"Hand_Cursed", 1.0}}, 0.95}};
     rig.Attach("default", "Arm_Cursed", "arm_cursed",
                rig.Mesh("Arm_Cursed", "arm_cursed", BuildStrip(arm), parts::kCursedArm[0],
@@ -155,13 +121,12 @@ void AddIdle(Export& e)
     AnimationDef& a = e.Animation("Idle");
     const double d = 2.0;
     a.Cycle("hips", "translatey", d, 4,
-            [](double p)
-            { return std::vector<double>{-3.0 * (0.5 - 0.5 * std::cos(2 * kPi * p))}; });
+            [](double p) { return std::vector<double>{-3.0 * Swell(p)}; });
     a.Cycle("torso", "rotate", d, 4,
             [](double p) { return std::vector<double>{1.2 * Wave(p, 1)}; });
     a.Cycle("torso", "scale", d, 4,
             [](double p) {
-                return std::vector<double>{1.0 + 0.015 * (0.5 - 0.5 * std::cos(2 * kPi * p)), 1.0};
+                return std::vector<double>{1.0 + 0.015 * Swell(p), 1.0};
             });
     a.Cycle("head", "rotate", d, 4,
             [](double p) { return std::vector<double>{-1.5 * Wave(p, 1, 0.5)}; });
@@ -185,28 +150,16 @@ void AddWalk(Export& e)
     AnimationDef& a = e.Animation("Walk");
     const double d = 1.0;
     const int n = 8;
-    for (const char* side : {"Front", "Back"})
-    {
-        const std::string s = side;
-        const double offset = s == "Front" ? 0.0 : kPi;
-        auto thigh = [offset](double p) { return 28.0 * Wave(p, 1, offset); };
-        // The knee bends while the leg swings forward and straightens under the body.
-        auto shin = [offset](double p) { return -21.0 - 19.0 * std::cos(2 * kPi * p + offset); };
-        a.Cycle("Thigh_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{thigh(p)}; });
-        a.Cycle("Shin_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{shin(p)}; });
-        a.Cycle("Foot_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{-0.8 * (thigh(p) + shin(p)) - 6.0}; });
-    }
-    a.Cycle("hips", "translate", d, n,
-            [](double p) {
-                return std::vector<double>{0.0, -7.0 + 7.0 * std::cos(4 * kPi * p)};
-            });
-    a.Cycle("torso", "rotate", d, n,
-            [](double p) { return std::vector<double>{-7.0 + 2.0 * std::cos(4 * kPi * p)}; });
-    a.Cycle("head", "rotate", d, n,
-            [](double p) { return std::vector<double>{4.0 - 2.0 * std::cos(4 * kPi * p)}; });
+    AddWalkCycle(a, d, n,
+                 {.thighSwing = 28.0,
+                  .kneeBend = -21.0,
+                  .kneeSwing = 19.0,
+                  .footTilt = -6.0,
+                  .hipsDip = 7.0,
+                  .torsoLean = -7.0,
+                  .torsoBob = 2.0,
+                  .headTilt = 4.0,
+                  .headBob = 2.0});
     a.Cycle("Arm_Back", "rotate", d, n,
             [](double p) { return std::vector<double>{24.0 * Wave(p, 1)}; });
     a.Cycle("Forearm_Back", "rotate", d, n,

@@ -21,9 +21,12 @@ const Colour kCursed = Hex("3d1b45");
 const Colour kVein = Hex("ff3a55");
 const Colour kBone = Hex("efe7d6");
 
-Colour Back(const Colour& c, bool back)
+// The cursed arm and its claw: darker at the edges than plain skin.
+Style CursedSkin()
 {
-    return back ? Shade(c, 0.72) : c;
+    Style skin = Skin(kCursed);
+    skin.rim = 0.5;
+    return skin;
 }
 
 void Vein(Painter& p, Vec2 a, Vec2 c, Vec2 b, double width)
@@ -180,9 +183,7 @@ Canvas CursedArm(double ppu, double scale)
     return PaintPart(kCursedArm[0], kCursedArm[1], ppu * scale,
                      [](Painter& p)
                      {
-                         Style skin = Skin(kCursed);
-                         skin.rim = 0.5;
-                         p.Fill(Capsule({-74, 0}, {78, 0}, 22, 16), skin);
+                         p.Fill(Capsule({-74, 0}, {78, 0}, 22, 16), CursedSkin());
                          Vein(p, {-50, 6}, {0, 14}, {60, 2}, 1.6);
                          Vein(p, {-30, -8}, {20, -12}, {74, -3}, 1.3);
                          // What is left of the sleeve at the shoulder.
@@ -212,12 +213,10 @@ Canvas Claw(double ppu, double scale)
                                                    {{-15, -8}, {40, -16}, {84, -24}, 12},
                                                    {{-25, -22}, {20, -40}, {58, -48}, 10},
                                                    {{-50, 26}, {-25, 46}, {2, 52}, 10}};
-                         Style skin = Skin(kCursed);
-                         skin.rim = 0.5;
                          std::vector<Sdf> parts{Ellipse({-50, 0}, 40, 33)};
                          for (const Finger& f : fingers)
                              parts.push_back(Tube(Curve(f.a, f.c, f.b), f.r, f.r * 0.5));
-                         p.Fill(Union(parts), skin);
+                         p.Fill(Union(parts), CursedSkin());
                          Style claw = Metal(Hex("b3243a"));
                          claw.rim = 0.3;
                          for (const Finger& f : fingers)

@@ -2,6 +2,7 @@
 // swap head, jacket and coat (the coat as linked meshes of the default one).
 // The lit hand light lives on the second page, between slots of the first,
 // so drawing it switches pages twice.
+#include "Cycles.h"
 #include "EnemyParts.h"
 #include "Exports.h"
 #include "PartPainting.h"
@@ -14,11 +15,6 @@ namespace
 namespace parts = enemy_parts;
 
 constexpr double kPixelsPerUnit = 0.5;
-
-double Wave(double phase, double cycles, double offset = 0.0)
-{
-    return std::sin(2.0 * kPi * cycles * phase + offset);
-}
 
 void BuildRig(Rig& rig)
 {
@@ -43,14 +39,6 @@ void BuildRig(Rig& rig)
     rig.AddBone("Hand_Front", "Forearm_Front", 90, 0, 0, 40);
     rig.AddBone("Lamp", "Hand_Front", 28, 0, 0, 60);
     rig.AddBone("Glow", "Lamp", 55, 0, 0, 0);
-}
-
-void AddRegion(Export& e, const std::string& slot, const std::string& bone, const std::string& key,
-               Canvas image, Vec2 centre, const double size[2], bool shown = true)
-{
-    e.rig.AddSlot({slot, bone, shown ? key : "", "", ""});
-    e.rig.Attach("default", slot, key, e.rig.Region(bone, key, centre, size[0], size[1]));
-    e.atlas.Add(key, std::move(image));
 }
 
 std::string SkinName(int look)
@@ -177,27 +165,16 @@ void AddWalk(Export& e)
     AnimationDef& a = e.Animation("Walk");
     const double d = 1.0;
     const int n = 8;
-    for (const char* side : {"Front", "Back"})
-    {
-        const std::string s = side;
-        const double offset = s == "Front" ? 0.0 : kPi;
-        auto thigh = [offset](double p) { return 22.0 * Wave(p, 1, offset); };
-        auto shin = [offset](double p) { return -17.0 - 15.0 * std::cos(2 * kPi * p + offset); };
-        a.Cycle("Thigh_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{thigh(p)}; });
-        a.Cycle("Shin_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{shin(p)}; });
-        a.Cycle("Foot_" + s, "rotate", d, n,
-                [=](double p) { return std::vector<double>{-0.8 * (thigh(p) + shin(p)) - 4.0}; });
-    }
-    a.Cycle("hips", "translate", d, n,
-            [](double p) {
-                return std::vector<double>{0.0, -5.0 + 5.0 * std::cos(4 * kPi * p)};
-            });
-    a.Cycle("torso", "rotate", d, n,
-            [](double p) { return std::vector<double>{-3.0 + 1.5 * std::cos(4 * kPi * p)}; });
-    a.Cycle("head", "rotate", d, n,
-            [](double p) { return std::vector<double>{2.0 - 1.5 * std::cos(4 * kPi * p)}; });
+    AddWalkCycle(a, d, n,
+                 {.thighSwing = 22.0,
+                  .kneeBend = -17.0,
+                  .kneeSwing = 15.0,
+                  .footTilt = -4.0,
+                  .hipsDip = 5.0,
+                  .torsoLean = -3.0,
+                  .torsoBob = 1.5,
+                  .headTilt = 2.0,
+                  .headBob = 1.5});
     a.Cycle("Arm_Front", "rotate", d, n,
             [](double p) { return std::vector<double>{-18.0 * Wave(p, 1)}; });
     a.Cycle("Forearm_Front", "rotate", d, n,
@@ -216,7 +193,7 @@ void AddIdles(Export& e)
         const double d = 2.4;
         a.Cycle("hips", "translate", d, 4,
                 [](double p) {
-                    return std::vector<double>{0.0, -4.0 * (0.5 - 0.5 * std::cos(2 * kPi * p))};
+                    return std::vector<double>{0.0, -4.0 * Swell(p)};
                 });
         a.Cycle("torso", "rotate", d, 4,
                 [](double p) { return std::vector<double>{1.5 * Wave(p, 1)}; });

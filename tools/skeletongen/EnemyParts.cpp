@@ -37,10 +37,6 @@ const Look& LookOf(int look)
 {
     return kLooksTable[look >= 0 && look < kLooks ? look : 0];
 }
-Colour Back(const Colour& c, bool back)
-{
-    return back ? Shade(c, 0.72) : c;
-}
 
 void Face(Painter& p, const Look& look)
 {

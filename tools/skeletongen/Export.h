@@ -22,3 +22,9 @@ struct Export
         return animations.back();
     }
 };
+
+// A slot of its own on `bone` showing the picture `key`, centred at `centre`
+// (setup world) at its design size; `shown` false leaves the slot empty in the
+// setup pose.
+void AddRegion(Export& e, const std::string& slot, const std::string& bone, const std::string& key,
+               Canvas image, Vec2 centre, const double size[2], bool shown = true);

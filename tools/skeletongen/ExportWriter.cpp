@@ -33,6 +33,20 @@ bool IsZero(double v)
     return std::abs(v) < 0.005;
 }
 
+// Exports leave out the values that are at their default of 0.
+void AddUnlessZero(Json& object, const char* name, double value)
+{
+    if (!IsZero(value))
+        object[name] = Num(value);
+}
+
+// Keys and events at time 0 leave the time out.
+void AddTime(Json& key, double time)
+{
+    if (!IsZero(time))
+        key["time"] = Time(time);
+}
+
 Json BonesJson(const Rig& rig)
 {
     Json bones = Json::array();
@@ -42,14 +56,10 @@ Json BonesJson(const Rig& rig)
         b["name"] = bone.name;
         if (bone.parent >= 0)
             b["parent"] = rig.Bones()[static_cast<std::size_t>(bone.parent)].name;
-        if (!IsZero(bone.length))
-            b["length"] = Num(bone.length);
-        if (!IsZero(bone.x))
-            b["x"] = Num(bone.x);
-        if (!IsZero(bone.y))
-            b["y"] = Num(bone.y);
-        if (!IsZero(bone.rotation))
-            b["rotation"] = Num(bone.rotation);
+        AddUnlessZero(b, "length", bone.length);
+        AddUnlessZero(b, "x", bone.x);
+        AddUnlessZero(b, "y", bone.y);
+        AddUnlessZero(b, "rotation", bone.rotation);
         bones.push_back(std::move(b));
     }
     return bones;
@@ -82,27 +92,34 @@ Json Numbers(const std::vector<double>& values, int decimals)
     return list;
 }
 
+// The fields every attachment kind has: the picture's path (only where it is
+// not the key) and its size.
+void AddPath(Json& a, const std::string& key, const std::string& path)
+{
+    if (!path.empty() && path != key)
+        a["path"] = path;
+}
+void AddSize(Json& a, double width, double height)
+{
+    a["width"] = Num(width);
+    a["height"] = Num(height);
+}
+
 Json AttachmentJson(const std::string& key, const AttachmentDef& attachment)
 {
     Json a;
     if (const auto* region = std::get_if<RegionAttachment>(&attachment))
     {
-        if (!region->path.empty() && region->path != key)
-            a["path"] = region->path;
-        if (!IsZero(region->x))
-            a["x"] = Num(region->x);
-        if (!IsZero(region->y))
-            a["y"] = Num(region->y);
-        if (!IsZero(region->rotation))
-            a["rotation"] = Num(region->rotation);
-        a["width"] = Num(region->width);
-        a["height"] = Num(region->height);
+        AddPath(a, key, region->path);
+        AddUnlessZero(a, "x", region->x);
+        AddUnlessZero(a, "y", region->y);
+        AddUnlessZero(a, "rotation", region->rotation);
+        AddSize(a, region->width, region->height);
     }
     else if (const auto* mesh = std::get_if<MeshAttachment>(&attachment))
     {
         a["type"] = "mesh";
-        if (!mesh->path.empty() && mesh->path != key)
-            a["path"] = mesh->path;
+        AddPath(a, key, mesh->path);
         a["uvs"] = Numbers(mesh->uvs, 5);
         Json triangles = Json::array();
         for (int t : mesh->triangles)
@@ -110,18 +127,15 @@ Json AttachmentJson(const std::string& key, const AttachmentDef& attachment)
         a["triangles"] = std::move(triangles);
         a["vertices"] = Numbers(mesh->vertices, 4);
         a["hull"] = mesh->hull;
-        a["width"] = Num(mesh->width);
-        a["height"] = Num(mesh->height);
+        AddSize(a, mesh->width, mesh->height);
     }
     else if (const auto* linked = std::get_if<LinkedMeshAttachment>(&attachment))
     {
         a["type"] = "linkedmesh";
-        if (!linked->path.empty() && linked->path != key)
-            a["path"] = linked->path;
+        AddPath(a, key, linked->path);
         a["skin"] = linked->skin;
         a["parent"] = linked->parent;
-        a["width"] = Num(linked->width);
-        a["height"] = Num(linked->height);
+        AddSize(a, linked->width, linked->height);
     }
     return a;
 }
@@ -225,8 +239,7 @@ Json BoneKeys(const BoneTrack& track)
     {
         const Key& key = track.keys[i];
         Json k = Json::object();
-        if (!IsZero(key.time))
-            k["time"] = Time(key.time);
+        AddTime(k, key.time);
         if (twoValues)
         {
             if (std::abs(key.values[0] - fallback) > 1e-6)
@@ -250,8 +263,7 @@ Json ColourKeys(const std::vector<ColourKey>& colours)
     {
         const ColourKey& key = colours[i];
         Json k = Json::object();
-        if (!IsZero(key.time))
-            k["time"] = Time(key.time);
+        AddTime(k, key.time);
         k["color"] = ToHex(key.colour);
         if (i + 1 < colours.size() && key.ease.kind == Ease::Kind::Stepped)
             k["curve"] = "stepped";
@@ -286,8 +298,7 @@ Json AnimationJson(const AnimationDef& animation)
                 for (const AttachmentKey& key : track.attachments)
                 {
                     Json k = Json::object();
-                    if (!IsZero(key.time))
-                        k["time"] = Time(key.time);
+                    AddTime(k, key.time);
                     k["name"] = key.name ? Json(*key.name) : Json(nullptr);
                     keys.push_back(std::move(k));
                 }
@@ -311,8 +322,7 @@ Json AnimationJson(const AnimationDef& animation)
         for (const EventKey& event : animation.Events())
         {
             Json e = Json::object();
-            if (!IsZero(event.time))
-                e["time"] = Time(event.time);
+            AddTime(e, event.time);
             e["name"] = event.name;
             events.push_back(std::move(e));
         }

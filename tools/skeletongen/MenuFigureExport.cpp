@@ -1,11 +1,10 @@
 // The figure beside the menus: the hooded child, larger, holding up the
 // glowing mask in the cursed hand.
 #include "CharacterParts.h"
+#include "Cycles.h"
 #include "Exports.h"
 #include "PartPainting.h"
 #include "PropParts.h"
-
-#include <cmath>
 
 namespace
 {
@@ -24,18 +23,6 @@ void BuildRig(Rig& rig)
     rig.AddBone("Glow", "Mask", 0, 0, 0, 0);
 }
 
-Strip Band(Vec2 from, double angle, double length, double w0, double w1, int sections)
-{
-    Strip strip;
-    for (int i = 0; i <= sections; ++i)
-    {
-        const double t = static_cast<double>(i) / sections;
-        strip.centre.push_back(from + Direction(angle) * (length * t));
-        strip.halfWidth.push_back(w0 + (w1 - w0) * t);
-    }
-    return strip;
-}
-
 void BuildAttachments(Export& e)
 {
     namespace cp = character_parts;
@@ -44,10 +31,7 @@ void BuildAttachments(Export& e)
     const double ppu = kPixelsPerUnit;
 
     rig.AddSlot({"Cloak", "Cloak_1", "menu_cape", "", ""});
-    Strip cape = Band({-20, 430}, 260, 420, 70, 125, 6);
-    cape.uvStart = {0.5, 0.0};
-    cape.uvEnd = {0.5, 1.0};
-    cape.uvAcross = {0.5, 0.0};
+    Strip cape = Band({-20, 430}, 260, 420, 70, 125, 6, PictureRuns::Down);
     cape.anchors = {
         {{{"Body", 1.0}}, 0.05}, {{{"Cloak_1", 1.0}}, 0.35}, {{{"Cloak_2", 1.0}}, 0.85}};
     rig.Attach(
@@ -66,10 +50,8 @@ void BuildAttachments(Export& e)
     e.atlas.Add("menu_hood", cp::Hood(ppu, 2.2));
 
     rig.AddSlot({"Arm", "Arm", "menu_arm", "", ""});
-    Strip arm = Band(rig.WorldPoint("Arm", {0, 0}), rig.World("Arm").Angle(), 272, 40, 30, 8);
-    arm.uvStart = {0.0, 0.5};
-    arm.uvEnd = {1.0, 0.5};
-    arm.uvAcross = {0.0, -0.5};
+    Strip arm = Band(rig.WorldPoint("Arm", {0, 0}), rig.World("Arm").Angle(), 272, 40, 30, 8,
+                     PictureRuns::Right);
     arm.anchors = {{{{"Arm", 1.0}}, 0.1}, {{{"Hand", 1.0}}, 0.95}};
     rig.Attach("default", "Arm", "menu_arm",
                rig.Mesh("Arm", "menu_arm", BuildStrip(arm), cp::kCursedArm[0] * 1.7,
@@ -94,11 +76,6 @@ void BuildAttachments(Export& e)
                rig.Region("Mask", "menu_mask", mask, cp::kMask[0] * 2.0, cp::kMask[1] * 2.0));
     e.atlas.Add("menu_mask", cp::Mask(ppu, 3, 2.0));
 }
-
-double Wave(double phase, double cycles, double offset = 0.0)
-{
-    return std::sin(2.0 * kPi * cycles * phase + offset);
-}
 } // namespace
 
 Export MakeMenuFigure()
@@ -110,11 +87,10 @@ Export MakeMenuFigure()
         AnimationDef& a = e.Animation("Idle");
         const double d = 3.0;
         const int n = 6;
-        a.Cycle(
-            "Body", "scale", d, n,
-            [](double p) {
-                return std::vector<double>{1.0 + 0.012 * (0.5 - 0.5 * std::cos(2 * kPi * p)), 1.0};
-            });
+        a.Cycle("Body", "scale", d, n,
+                [](double p) {
+                    return std::vector<double>{1.0 + 0.012 * Swell(p), 1.0};
+                });
         a.Cycle("Head", "rotate", d, n,
                 [](double p) { return std::vector<double>{2.0 * Wave(p, 1, 0.4)}; });
         a.Cycle("Cloak_1", "rotate", d, n,

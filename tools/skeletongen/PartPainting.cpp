@@ -16,33 +16,20 @@ Canvas PaintPart(double designWidth, double designHeight, double pixelsPerUnit,
 
 Style Cloth(const Colour& colour)
 {
-    Style style;
-    style.fill = colour;
-    style.rim = 0.35;
-    style.rimUnits = 12.0;
-    style.light = 0.12;
-    style.grain = 0.08;
-    return style;
+    return {.fill = colour, .rim = 0.35, .rimUnits = 12.0, .light = 0.12, .grain = 0.08};
 }
 
 Style Skin(const Colour& colour)
 {
-    Style style;
-    style.fill = colour;
-    style.rim = 0.25;
-    style.rimUnits = 8.0;
-    style.light = 0.10;
-    style.grain = 0.03;
-    return style;
+    return {.fill = colour, .rim = 0.25, .rimUnits = 8.0, .light = 0.10, .grain = 0.03};
 }
 
 Style Metal(const Colour& colour)
 {
-    Style style;
-    style.fill = colour;
-    style.rim = 0.45;
-    style.rimUnits = 10.0;
-    style.light = 0.35;
-    style.grain = 0.02;
-    return style;
+    return {.fill = colour, .rim = 0.45, .rimUnits = 10.0, .light = 0.35, .grain = 0.02};
+}
+
+Colour Back(const Colour& colour, bool back)
+{
+    return back ? Shade(colour, 0.72) : colour;
 }

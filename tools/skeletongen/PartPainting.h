@@ -13,3 +13,5 @@ Canvas PaintPart(double designWidth, double designHeight, double pixelsPerUnit,
 Style Cloth(const Colour& colour);
 Style Skin(const Colour& colour);
 Style Metal(const Colour& colour);
+// Limbs on the far side of the body are painted darker.
+Colour Back(const Colour& colour, bool back);

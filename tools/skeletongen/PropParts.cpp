@@ -13,6 +13,14 @@ const Colour kBelly = Hex("a06f8c");
 const Colour kSucker = Hex("dcaabd");
 const Colour kSound = Hex("fff0b8");
 const Colour kMarker = Hex("ffb347");
+
+// The creature's hand: darker at the edges than plain skin.
+Style HandSkin()
+{
+    Style skin = Skin(kFlesh);
+    skin.rim = 0.45;
+    return skin;
+}
 } // namespace
 
 Canvas Tentacle(double ppu)
@@ -52,8 +60,7 @@ Canvas Palm(double ppu)
         kPalm[0], kPalm[1], ppu,
         [](Painter& p)
         {
-            Style skin = Skin(kFlesh);
-            skin.rim = 0.45;
+            Style skin = HandSkin();
             skin.rimUnits = 24;
             p.Fill(Union(Ellipse({0, 0}, 100, 90), Capsule({-110, 0}, {-40, 0}, 50, 70)), skin);
             p.Fill(Ellipse({10, 0}, 60, 55), Skin(kBelly));
@@ -66,9 +73,7 @@ Canvas FingerBase(double ppu)
     return PaintPart(kFingerBase[0], kFingerBase[1], ppu,
                      [](Painter& p)
                      {
-                         Style skin = Skin(kFlesh);
-                         skin.rim = 0.45;
-                         p.Fill(Capsule({-44, 0}, {48, 0}, 24, 19), skin);
+                         p.Fill(Capsule({-44, 0}, {48, 0}, 24, 19), HandSkin());
                          p.Flat(Capsule({40, -8}, {40, 8}, 2, 2), Shade(kFlesh, 0.6));
                      });
 }
@@ -78,9 +83,7 @@ Canvas FingerTip(double ppu)
     return PaintPart(kFingerTip[0], kFingerTip[1], ppu,
                      [](Painter& p)
                      {
-                         Style skin = Skin(kFlesh);
-                         skin.rim = 0.45;
-                         p.Fill(Capsule({-42, 0}, {22, 0}, 19, 13), skin);
+                         p.Fill(Capsule({-42, 0}, {22, 0}, 19, 13), HandSkin());
                          Style claw = Metal(Hex("e8dccc"));
                          p.Fill(Polygon({{14, 12}, {58, 2}, {14, -10}}), claw);
                      });

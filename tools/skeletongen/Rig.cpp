@@ -274,6 +274,31 @@ MeshShape BuildStrip(const Strip& strip)
     return shape;
 }
 
+Strip Band(Vec2 from, double angle, double length, double w0, double w1, int sections,
+           PictureRuns picture)
+{
+    Strip strip;
+    for (int i = 0; i <= sections; ++i)
+    {
+        const double t = static_cast<double>(i) / sections;
+        strip.centre.push_back(from + Direction(angle) * (length * t));
+        strip.halfWidth.push_back(w0 + (w1 - w0) * t);
+    }
+    if (picture == PictureRuns::Down)
+    {
+        strip.uvStart = {0.5, 0.0};
+        strip.uvEnd = {0.5, 1.0};
+        strip.uvAcross = {0.5, 0.0};
+    }
+    else
+    {
+        strip.uvStart = {0.0, 0.5};
+        strip.uvEnd = {1.0, 0.5};
+        strip.uvAcross = {0.0, -0.5};
+    }
+    return strip;
+}
+
 MeshShape BuildQuad(const std::string& bone, Vec2 centre, double width, double height)
 {
     MeshShape shape;

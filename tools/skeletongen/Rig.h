@@ -166,5 +166,17 @@ struct Strip
 };
 MeshShape BuildStrip(const Strip& strip);
 
+// How a band's picture lies along it: its top edge at the start, running
+// down, or its left edge at the start, running right.
+enum class PictureRuns
+{
+    Down,
+    Right
+};
+// A straight band `length` long from `from` at `angle` degrees, in `sections`
+// equal sections, its half width going from `w0` to `w1`; no anchors yet.
+Strip Band(Vec2 from, double angle, double length, double w0, double w1, int sections,
+           PictureRuns picture);
+
 // A four-corner quad over the whole image, on one bone.
 MeshShape BuildQuad(const std::string& bone, Vec2 centre, double width, double height);

@@ -1,6 +1,7 @@
 // The tentacle creature: a long arm rising from below the view, curling to
 // the left, with a clawed hand. "Hand_animation" (track 0) moves only the
 // hand, "Tentacle" (track 1) only the chain, so both show at once.
+#include "Cycles.h"
 #include "Exports.h"
 #include "PartPainting.h"
 #include "PropParts.h"
@@ -94,11 +95,6 @@ void BuildAttachments(Export& e)
     finger("Finger_1", 0.9);
     finger("Thumb_", 0.8);
 }
-
-double Curl(double phase, double lag)
-{
-    return 0.5 - 0.5 * std::cos(2.0 * kPi * (phase - lag));
-}
 } // namespace
 
 Export MakeTentacle()
@@ -117,15 +113,15 @@ Export MakeTentacle()
             const std::string f = "Finger_" + std::to_string(k);
             const double lag = 0.07 * k;
             a.Cycle(f + "a", "rotate", d, n,
-                    [lag](double p) { return std::vector<double>{-8.0 - 24.0 * Curl(p, lag)}; });
+                    [lag](double p) { return std::vector<double>{-8.0 - 24.0 * Swell(p, lag)}; });
             a.Cycle(f + "b", "rotate", d, n,
                     [lag](double p)
-                    { return std::vector<double>{-10.0 - 34.0 * Curl(p, lag + 0.05)}; });
+                    { return std::vector<double>{-10.0 - 34.0 * Swell(p, lag + 0.05)}; });
         }
         a.Cycle("Thumb_a", "rotate", d, n,
-                [](double p) { return std::vector<double>{10.0 + 20.0 * Curl(p, 0.1)}; });
+                [](double p) { return std::vector<double>{10.0 + 20.0 * Swell(p, 0.1)}; });
         a.Cycle("Thumb_b", "rotate", d, n,
-                [](double p) { return std::vector<double>{8.0 + 24.0 * Curl(p, 0.15)}; });
+                [](double p) { return std::vector<double>{8.0 + 24.0 * Swell(p, 0.15)}; });
     }
     {
         // A wave running up the chain, growing towards the tip.

@@ -21,13 +21,6 @@
 
 namespace
 {
-class NoTextures : public spine::TextureLoader
-{
-public:
-    void Load(spine::AtlasPage& /*page*/, const std::string& /*path*/) override {}
-    void Unload(void* /*rendererObject*/) override {}
-};
-
 struct BatchVertex
 {
     float x, y, u, v, r, g, b, a;
@@ -50,7 +43,6 @@ std::filesystem::path CharacterBase()
 
 struct Export
 {
-    NoTextures loader;
     std::unique_ptr<spine::Atlas> atlas;
     std::unique_ptr<spine::SkeletonData> data;
     std::unique_ptr<spine::AnimationStateData> mixes;
@@ -105,7 +97,7 @@ void BM_SkeletonFrame(benchmark::State& state)
         return;
     }
     Export source;
-    source.atlas = spine::Atlas::FromFile(base.string() + ".atlas", &source.loader);
+    source.atlas = spine::Atlas::FromFile(base.string() + ".atlas", nullptr);
     if (source.atlas == nullptr)
     {
         state.SkipWithError("the character atlas did not load");

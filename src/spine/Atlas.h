@@ -74,6 +74,7 @@ class Atlas
 {
 public:
     // Null (and `error` set) when the file cannot be read or is malformed.
+    // A null loader loads no textures: page sizes are the atlas's own.
     static std::unique_ptr<Atlas> FromFile(const std::string& path, TextureLoader* loader,
                                            std::string* error = nullptr);
     // `directory` prefixes page names ("" for none); paths use "/".

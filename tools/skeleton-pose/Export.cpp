@@ -11,18 +11,6 @@
 namespace posetool
 {
 
-namespace
-{
-
-class NoTextures : public spine::TextureLoader
-{
-public:
-    void Load(spine::AtlasPage& /*page*/, const std::string& /*path*/) override {}
-    void Unload(void* /*rendererObject*/) override {}
-};
-
-} // namespace
-
 Export::Export() = default;
 Export::~Export() = default;
 
@@ -43,9 +31,8 @@ std::unique_ptr<Export> LoadExport(const std::string& jsonPath, const std::strin
                                    std::string& error)
 {
     auto loaded = std::make_unique<Export>();
-    loaded->textures = std::make_unique<NoTextures>();
     std::string atlasError;
-    loaded->atlas = spine::Atlas::FromFile(atlasPath, loaded->textures.get(), &atlasError);
+    loaded->atlas = spine::Atlas::FromFile(atlasPath, nullptr, &atlasError);
     if (!loaded->atlas)
     {
         // The runtime's messages name the file already.

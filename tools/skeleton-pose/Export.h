@@ -17,7 +17,7 @@ namespace posetool
 
 // An export loaded the way a program would load it, but without textures:
 // the page sizes come from the atlas text. The member order destroys the data
-// before the atlas it points into, and the atlas before its texture loader.
+// before the atlas it points into.
 struct Export
 {
     Export();
@@ -25,7 +25,6 @@ struct Export
     Export(const Export&) = delete;
     Export& operator=(const Export&) = delete;
 
-    std::unique_ptr<spine::TextureLoader> textures;
     std::unique_ptr<spine::Atlas> atlas;
     std::unique_ptr<spine::AtlasAttachmentLoader> attachments;
     std::unique_ptr<spine::SkeletonData> data;

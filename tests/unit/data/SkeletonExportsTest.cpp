@@ -46,13 +46,6 @@ std::filesystem::path SpineFolder()
 }
 
 // The game's texture loader needs GL; the pages' sizes come from the atlas.
-class NoTextures : public spine::TextureLoader
-{
-public:
-    void Load(spine::AtlasPage&, const std::string&) override {}
-    void Unload(void*) override {}
-};
-
 struct LoadedExport
 {
     std::unique_ptr<spine::Atlas> atlas;
@@ -64,14 +57,13 @@ struct LoadedExport
 // Loaded once per process; tests only read the data or pose their own skeletons.
 const LoadedExport& Export(const std::string& name)
 {
-    static NoTextures textures;
     static std::map<std::string, LoadedExport> cache;
     auto found = cache.find(name);
     if (found != cache.end())
         return found->second;
     LoadedExport& loaded = cache[name];
     const std::filesystem::path base = SpineFolder() / name / "export" / name;
-    loaded.atlas = spine::Atlas::FromFile(base.string() + ".atlas", &textures, &loaded.error);
+    loaded.atlas = spine::Atlas::FromFile(base.string() + ".atlas", nullptr, &loaded.error);
     if (!loaded.atlas)
         return loaded;
     loaded.loader = std::make_unique<spine::AtlasAttachmentLoader>(*loaded.atlas);

@@ -311,13 +311,6 @@ TEST_F(SkeletonPose, MalformedDataDoesNotCrash)
 
 // --- Real exports against poses made by the format's own runtime ---
 
-class NoTextures : public spine::TextureLoader
-{
-public:
-    void Load(spine::AtlasPage&, const std::string&) override {}
-    void Unload(void*) override {}
-};
-
 void ExpectSetupPoseMatches(const std::string& example)
 {
     const std::filesystem::path folder = SkeletonTestData() / example;
@@ -330,9 +323,8 @@ void ExpectSetupPoseMatches(const std::string& example)
     const std::string jsonName = reference["files"]["json"];
     const std::string atlasName = reference["files"]["atlas"];
 
-    NoTextures textures;
     std::string error;
-    auto atlas = spine::Atlas::FromFile((folder / atlasName).string(), &textures, &error);
+    auto atlas = spine::Atlas::FromFile((folder / atlasName).string(), nullptr, &error);
     ASSERT_NE(atlas, nullptr) << error;
     spine::AtlasAttachmentLoader loader(*atlas);
     spine::SkeletonJson json(loader);

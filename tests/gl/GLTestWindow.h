@@ -48,6 +48,27 @@ inline GraphicsManager& OpenTestWindow()
     return *graphics;
 }
 
+// True when the window's drawable is `width` x `height` pixels.
+inline bool Sizes(SDL_Window* window, int width, int height)
+{
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return w == width && h == height;
+}
+
+// Resizes the window and waits (up to two seconds) for the drawable to follow.
+inline bool ResizeWindow(SDL_Window* window, int width, int height)
+{
+    SDL_SetWindowSize(window, width, height);
+    for (int tries = 0; tries < 200 && !Sizes(window, width, height); ++tries)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    return Sizes(window, width, height);
+}
+
 class GLTest : public ::testing::Test
 {
 protected:

@@ -530,3 +530,125 @@ TEST_F(RenderFrameGL, WhilePausedSpritesStillAnimateOncePerCameraPass)
     Frame();
     EXPECT_EQ(sprite->mFrameIndex, 0) << "two steps on from frame 1";
 }
+
+// --- GL state kept between sprites ------------------------------------------
+
+namespace
+{
+// A drawable of its own that sets GL state the way other drawables do
+// (another picture, program, vertex array and blend) and draws nothing.
+class StateScrambler : public Renderable
+{
+public:
+    ZENTRIK_TYPE(StateScrambler, Renderable)
+
+    // `picture` rather than the default sprite, which this test's scratch
+    // folder lacks (its failed load would stay cached for later suites).
+    StateScrambler(const std::string& picture, GLuint otherTexture)
+        : Renderable(picture, 0.016, 8), mOtherTexture(otherTexture)
+    {
+    }
+    void Render() override
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, mOtherTexture);
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glBlendFunc(GL_ZERO, GL_ZERO);
+    }
+
+private:
+    GLuint mOtherTexture;
+};
+
+// A sprite whose own draw first sets a blend that would hide it, then draws
+// as every sprite does: what it set must not be taken for the sprites' state.
+class BlendFirstSprite : public Renderable
+{
+public:
+    ZENTRIK_TYPE(BlendFirstSprite, Renderable)
+
+    using Renderable::Renderable;
+    void Render() override
+    {
+        glBlendFunc(GL_ZERO, GL_ZERO);
+        Renderable::Render();
+    }
+};
+} // namespace
+
+TEST_F(RenderFrameGL, StateSetBehindTheRendererBetweenFramesIsSetAgain)
+{
+    const std::string red = FlatPng("Red.png", kRed);
+    const std::string blue = FlatPng("Blue.png", kBlue);
+    Space* space = NewSpace("Stage");
+    const Camera* camera = CameraIn(space, "Cam", 0);
+    SpriteIn(space, "Red", red, {0, 0, 400, 300});
+    Frame();
+    ExpectPixelNear(WindowPixel(OnScreen(*camera, 0, 0)), kRed, "first frame");
+
+    // What a tool or an editor window may leave behind between two frames.
+    const Renderable* other = SpriteIn(space, "Other", blue, {5000, 0, 1, 1});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, other->mDayTexture->mId);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ZERO);
+    glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+
+    Frame();
+    ExpectPixelNear(WindowPixel(OnScreen(*camera, 0, 0)), kRed, "second frame");
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(RenderFrameGL, ADrawableWithStateOfItsOwnLeavesTheNextSpriteItsPicture)
+{
+    const std::string red = FlatPng("Red.png", kRed);
+    const std::string blue = FlatPng("Blue.png", kBlue);
+    Space* space = NewSpace("Stage");
+    const Camera* camera = CameraIn(space, "Cam", 0);
+    // Two sprites of one picture around the drawable, so the second would
+    // find its picture, program, vertex array and blend "already set".
+    const Renderable* other = SpriteIn(space, "Other", blue, {5000, 0, 1, 1}, -1);
+    SpriteIn(space, "Left", red, {-300, 0, 200, 200}, 0);
+    ZGameObject* middle = ChildOf(space, "Middle");
+    middle->AddComponent(std::make_unique<StateScrambler>(red, other->mDayTexture->mId));
+    Place(*middle, {0, 0, 1, 1}, 1);
+    SpriteIn(space, "Right", red, {300, 0, 200, 200}, 2);
+    ZGameObject* last = ChildOf(space, "Last");
+    last->AddComponent(std::make_unique<BlendFirstSprite>(red, 0.016, 8));
+    Place(*last, {0, 250, 200, 100}, 3);
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        Frame();
+        ExpectPixelNear(WindowPixel(OnScreen(*camera, -300, 0)), kRed, "before the drawable");
+        ExpectPixelNear(WindowPixel(OnScreen(*camera, 300, 0)), kRed, "after the drawable");
+        ExpectPixelNear(WindowPixel(OnScreen(*camera, 0, 250)), kRed,
+                        "a sprite that set a blend of its own first");
+    }
+}
+
+TEST_F(RenderFrameGL, AGLErrorOfASpritesDrawIsReportedWithTheRenderersPlace)
+{
+    const std::string red = FlatPng("Red.png", kRed);
+    Space* space = NewSpace("Stage");
+    CameraIn(space, "Cam", 0);
+    Renderable* sprite = SpriteIn(space, "Strip", red, {0, 0, 400, 300});
+    // A strip draws from its own vertex array; one GL never made fails.
+    sprite->frames = 2;
+    sprite->BuildFrameUVs();
+    const GLuint own = sprite->mVAO;
+    sprite->mVAO = 0x7FFFFFF0;
+
+    testing::internal::CaptureStdout();
+    Graphics().RenderFrame();
+    const std::string report = testing::internal::GetCapturedStdout();
+    sprite->mVAO = own;
+
+    EXPECT_NE(report.find("GL_INVALID_OPERATION - "), std::string::npos) << report;
+    EXPECT_NE(report.find("engine/graphics/Render"), std::string::npos) << report;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

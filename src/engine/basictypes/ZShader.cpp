@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 
 IShader gLineShader;
 
@@ -27,6 +28,9 @@ public:
         // Without a current context the program is gone with its context.
         if (mProgram != 0 && SDL_GL_GetCurrentContext() != nullptr)
             glDeleteProgram(mProgram);
+        ForgetUniformLocations(mProgram);
+        if (ProgramInUse() == mProgram)
+            ForgetProgramInUse();
     }
 };
 
@@ -71,13 +75,41 @@ std::string ProgramInfoLog(GLuint program)
     return log;
 }
 
-GLint Location(GLuint program, const std::string& name)
+std::uint32_t gProgramInUse = kUnknownProgram;
+
+using LocationsByName = std::unordered_map<std::string, GLint>;
+std::unordered_map<std::uint32_t, LocationsByName>& LocationTable()
 {
-    const GLint location = glGetUniformLocation(program, name.c_str());
-    CHECK_GL_ERROR();
-    return location;
+    static std::unordered_map<std::uint32_t, LocationsByName> table;
+    return table;
 }
 } // namespace
+
+std::uint32_t ProgramInUse()
+{
+    return gProgramInUse;
+}
+
+void ForgetProgramInUse()
+{
+    gProgramInUse = kUnknownProgram;
+}
+
+GLint UniformLocation(std::uint32_t program, const std::string& name)
+{
+    LocationsByName& locations = LocationTable()[program];
+    if (const auto found = locations.find(name); found != locations.end())
+        return found->second;
+    const GLint location = glGetUniformLocation(program, name.c_str());
+    CHECK_GL_ERROR();
+    locations.emplace(name, location);
+    return location;
+}
+
+void ForgetUniformLocations(std::uint32_t program)
+{
+    LocationTable().erase(program);
+}
 
 std::string CompilationErrorCaption(const std::string& path)
 {
@@ -94,43 +126,44 @@ std::string ShaderLogText(const std::string& log)
 void IShader::Use() const
 {
     glUseProgram(mProgram);
-    CHECK_GL_ERROR();
+    gProgramInUse = mProgram;
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetInt(const std::string& name, int value) const
 {
-    glUniform1i(Location(mProgram, name), value);
-    CHECK_GL_ERROR();
+    glUniform1i(UniformLocation(mProgram, name), value);
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetFloat(const std::string& name, float value) const
 {
-    glUniform1f(Location(mProgram, name), value);
-    CHECK_GL_ERROR();
+    glUniform1f(UniformLocation(mProgram, name), value);
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetVec2(const std::string& name, float x, float y) const
 {
-    glUniform2f(Location(mProgram, name), x, y);
-    CHECK_GL_ERROR();
+    glUniform2f(UniformLocation(mProgram, name), x, y);
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetVec3(const std::string& name, float x, float y, float z) const
 {
-    glUniform3f(Location(mProgram, name), x, y, z);
-    CHECK_GL_ERROR();
+    glUniform3f(UniformLocation(mProgram, name), x, y, z);
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetVec4(const std::string& name, Vec4 value) const
 {
-    glUniform4f(Location(mProgram, name), value.x, value.y, value.z, value.w);
-    CHECK_GL_ERROR();
+    glUniform4f(UniformLocation(mProgram, name), value.x, value.y, value.z, value.w);
+    CHECK_GL_DRAW_ERROR();
 }
 
 void IShader::SetMat4(const std::string& name, const Mat4& value) const
 {
-    glUniformMatrix4fv(Location(mProgram, name), 1, GL_FALSE, value.m.data());
-    CHECK_GL_ERROR();
+    glUniformMatrix4fv(UniformLocation(mProgram, name), 1, GL_FALSE, value.m.data());
+    CHECK_GL_DRAW_ERROR();
 }
 
 GLuint CompileShader(GLenum stage, const std::string& path)
@@ -161,6 +194,8 @@ GLuint LinkProgram(IShader& shader, const std::vector<GLuint>& shaders)
     }
     glLinkProgram(shader.mProgram);
     CHECK_GL_ERROR();
+    // A new program may reuse the name of a deleted one.
+    ForgetUniformLocations(shader.mProgram);
 
     GLint linked = GL_FALSE;
     glGetProgramiv(shader.mProgram, GL_LINK_STATUS, &linked);

@@ -34,6 +34,19 @@ public:
 // The Line program of the debug-line flush.
 extern IShader gLineShader;
 
+// The program the last IShader::Use made current, so draw code need not ask
+// GL; kUnknownProgram after ForgetProgramInUse (code that calls glUseProgram
+// itself says so with it).
+constexpr std::uint32_t kUnknownProgram = ~0u;
+std::uint32_t ProgramInUse();
+void ForgetProgramInUse();
+
+// The location of a uniform of a linked program, looked up once per program
+// and name and kept until the program is linked again or deleted.
+GLint UniformLocation(std::uint32_t program, const std::string& name);
+// Drops what UniformLocation kept for `program` (its name may be reused).
+void ForgetUniformLocations(std::uint32_t program);
+
 // Compiles the GLSL file at `path` (a missing file reads as empty) as a
 // GL_VERTEX_SHADER or GL_FRAGMENT_SHADER and returns the shader whether or not
 // it compiled. A failure shows the box "Shader Compilation Error: <path>"

@@ -13,6 +13,15 @@ void CheckGLError(const char* file, int line);
 // The check at the calling line.
 #define CHECK_GL_ERROR() CheckGLError(__FILE__, __LINE__)
 
+// The check inside the per-drawable path: at every call in debug builds; in
+// release builds each drawable ends with one CHECK_GL_ERROR instead, since a
+// glGetError per GL call costs more than the draw on some drivers.
+#ifdef NDEBUG
+#define CHECK_GL_DRAW_ERROR() ((void)0)
+#else
+#define CHECK_GL_DRAW_ERROR() CHECK_GL_ERROR()
+#endif
+
 // The same loop over any error source; CheckGLError passes glGetError.
 void ReportGLErrors(GLenum (*nextError)(), const char* file, int line);
 

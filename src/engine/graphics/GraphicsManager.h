@@ -3,6 +3,7 @@
 #include "basictypes/Vec3.h"
 #include "basictypes/ZShader.h"
 #include "core/ISystem.h"
+#include "graphics/GLStateCache.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -139,6 +140,10 @@ public:
     std::vector<Camera*> mCameras; // sorted by render order every frame
     std::map<const ZGameObject*, std::vector<Renderable*>> mRenderables; // by space
     Camera* mCurrentCamera = nullptr; // the camera whose pass is drawn; after it, the last one
+    // What the sprites of the current pass have set; code that sets GL state
+    // itself between sprites calls mGLState.Forget().
+    GLStateCache mGLState;
+    bool mInPass = false; // a camera pass is drawing its render list
 
 private:
     void DrawCameraPass(Camera& camera, int windowWidth, int windowHeight);

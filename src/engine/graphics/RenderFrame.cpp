@@ -14,6 +14,7 @@
 #include "physics/Mat3.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -26,9 +27,57 @@ float ZOrderOf(const Renderable* renderable)
 
 void SortByZ(std::vector<Renderable*>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Renderable* a, const Renderable* b)
-                     { return ZOrderOf(a) < ZOrderOf(b); });
+    const auto byZ = [](const Renderable* a, const Renderable* b)
+    { return ZOrderOf(a) < ZOrderOf(b); };
+    // A list in order already is what the stable sort would leave.
+    if (!std::is_sorted(list.begin(), list.end(), byZ))
+        std::stable_sort(list.begin(), list.end(), byZ);
+}
+
+// GCC's dead-code pass drops __builtin_prefetch in the loop below, hence the
+// instruction itself on x86.
+void Prefetch(const void* address)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 (%0)" : : "r"(address));
+#else
+    __builtin_prefetch(address);
+#endif
+}
+
+// The lines of a sprite, its owner and its transform that a draw reads.
+void PrefetchSprite(const Renderable& sprite)
+{
+    Prefetch(&sprite);
+    Prefetch(&sprite.mOwner);
+    Prefetch(&sprite.delay);
+    Prefetch(&sprite.mAnimTimer);
+    Prefetch(&sprite.mUVs);
+    Prefetch(&sprite.mUploadedUVs);
+    Prefetch(&sprite.mTargeting);
+}
+
+void PrefetchTransform(const TransformComp& transform)
+{
+    Prefetch(&transform.mLocal);
+    Prefetch(&transform.mWorld + 1);
+}
+
+// Sprites and their owners lie scattered on the heap and the driver's work
+// for one draw evicts them, so each draw would start with cache misses:
+// while sprite i draws, fetch what the next ones will read, each stage one
+// step behind the one that fetched the pointer it follows.
+void PrefetchAhead(const std::vector<Renderable*>& list, std::size_t i)
+{
+    if (i + 3 < list.size())
+        PrefetchSprite(*list[i + 3]);
+    if (i + 2 < list.size())
+        if (const ZGameObject* owner = list[i + 2]->mOwner; owner != nullptr)
+            Prefetch(&owner->mTransform);
+    if (i + 1 < list.size())
+        if (const ZGameObject* owner = list[i + 1]->mOwner;
+            owner != nullptr && owner->mTransform != nullptr)
+            PrefetchTransform(*owner->mTransform);
 }
 
 void FollowTarget(Camera& camera)
@@ -81,6 +130,9 @@ void GraphicsManager::RenderFrame()
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Whatever ran since the last frame may have set GL state directly.
+    ForgetProgramInUse();
+    mGLState.Forget();
 
     std::stable_sort(mCameras.begin(), mCameras.end(),
                      [](const Camera* a, const Camera* b)
@@ -132,15 +184,28 @@ void GraphicsManager::DrawCameraPass(Camera& camera, int windowWidth, int window
         }
         // By index: a sprite's Render may add sprites to this very list.
         std::vector<Renderable*>& list = mRenderables[space];
+        mInPass = true;
+        // Line flushes and outlines between passes bind vertex arrays of
+        // their own.
+        mGLState.Forget();
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             Renderable* renderable = list[i];
+            PrefetchAhead(list, i);
             renderable->Render();
+            if (!renderable->KeepsGLStateCache())
+                mGLState.Forget();
             if (mDrawOutlines && renderable->mOwner != nullptr &&
                 renderable->mOwner->mTransform != nullptr)
+            {
                 DrawRectOutline(ModelMatrix(renderable->mOwner->mTransform->mWorld.As2D()),
                                 viewProj, {0, 1, 1, 1});
+                mGLState.Forget();
+            }
         }
+        mInPass = false;
+        // Release builds check sprites' GL calls here, once a pass.
+        CHECK_GL_ERROR();
         // Particles and dialog text draw here once they exist.
     }
 

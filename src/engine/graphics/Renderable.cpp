@@ -80,14 +80,35 @@ Camera* FirstTargetCamera(const ZGameObject& object)
     return nullptr;
 }
 
-void SetLookUniforms(const IShader& shader, const Renderable& sprite)
+SpriteLook LookOf(const Renderable& sprite)
 {
-    shader.SetVec2("TexSize", sprite.mTexSize.x, sprite.mTexSize.y);
-    shader.SetFloat("Brightness", sprite.mBrightness);
-    shader.SetFloat("Saturation", sprite.mSaturation);
-    shader.SetFloat("Contrast", sprite.mContrast);
-    shader.SetVec4("ColorShift", {sprite.mColorShift[0], sprite.mColorShift[1],
-                                  sprite.mColorShift[2], sprite.mAlpha});
+    return {sprite.mTexSize,
+            sprite.mBrightness,
+            sprite.mSaturation,
+            sprite.mContrast,
+            {sprite.mColorShift[0], sprite.mColorShift[1], sprite.mColorShift[2], sprite.mAlpha}};
+}
+
+// The renderer's state cache, forgotten first where GL state may have been
+// set behind it since: outside a camera pass (tests, tools), or when a derived
+// drawable's own Render calls this one.
+GLStateCache& TrustedState(const Renderable& sprite)
+{
+    GraphicsManager& graphics = *GraphicsManager::GetInstance();
+    if (!graphics.mInPass || !sprite.KeepsGLStateCache())
+    {
+        ForgetProgramInUse();
+        graphics.mGLState.Forget();
+    }
+    return graphics.mGLState;
+}
+
+bool SameUVs(const std::array<Vec2, 6>& a, const std::array<Vec2, 6>& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
 }
 } // namespace
 
@@ -324,6 +345,7 @@ void Renderable::FreeMesh()
     mVAO = 0;
     mPositionVBO = 0;
     mUVBO = 0;
+    mUVsUploaded = false;
 }
 
 void Renderable::CreateMesh()
@@ -346,7 +368,12 @@ void Renderable::CreateMesh()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     CHECK_GL_ERROR();
 
-    UploadUVs();
+    // Sized once here; later frames only overwrite it (UploadUVs).
+    ApplyTargetOrientation();
+    glBindBuffer(GL_ARRAY_BUFFER, mUVBO);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(mUVs), mUVs.data(), GL_DYNAMIC_DRAW);
+    mUploadedUVs = mUVs;
+    mUVsUploaded = true;
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -354,18 +381,40 @@ void Renderable::CreateMesh()
     CHECK_GL_ERROR();
 }
 
+void Renderable::ApplyTargetOrientation()
+{
+    if (!mTargeting)
+        return;
+    // A render target's rows run bottom-up.
+    constexpr float v[6] = {1, 0, 0, 1, 0, 1};
+    for (std::size_t i = 0; i < mUVs.size(); ++i)
+        mUVs[i].y = v[i];
+}
+
+GLuint Renderable::VertexArrayToDraw() const
+{
+    // A whole picture in the shared quad's coordinates draws from the shared
+    // quad: runs of such sprites then need no vertex-array switch, which costs
+    // the driver a fresh look at the vertex layout at the next draw.
+    const std::vector<Vec2>& shared = GraphicsManager::GetInstance()->mQuadUVs;
+    const GLuint sharedArray = GraphicsManager::GetInstance()->mQuadVAO;
+    if (sharedArray != 0 && shared.size() == mUVs.size() &&
+        std::equal(mUVs.begin(), mUVs.end(), shared.begin(),
+                   [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }))
+        return sharedArray;
+    return mVAO;
+}
+
 void Renderable::UploadUVs()
 {
-    if (mTargeting)
-    {
-        // A render target's rows run bottom-up.
-        constexpr float v[6] = {1, 0, 0, 1, 0, 1};
-        for (std::size_t i = 0; i < mUVs.size(); ++i)
-            mUVs[i].y = v[i];
-    }
+    ApplyTargetOrientation();
+    if (mUVBO == 0 || (mUVsUploaded && SameUVs(mUVs, mUploadedUVs)))
+        return;
     glBindBuffer(GL_ARRAY_BUFFER, mUVBO);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(mUVs), mUVs.data(), GL_STATIC_DRAW);
-    CHECK_GL_ERROR();
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(mUVs), mUVs.data());
+    mUploadedUVs = mUVs;
+    mUVsUploaded = true;
+    CHECK_GL_DRAW_ERROR();
 }
 
 void Renderable::SetModelMatrix()
@@ -374,12 +423,18 @@ void Renderable::SetModelMatrix()
     Mat3Identity(model);
     if (mOwner != nullptr && mOwner->mTransform != nullptr)
         model = ModelMatrix(mOwner->mTransform->mWorld.As2D());
-    // The program Render chose (or a derived class's own) is the one in use.
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    IShader inUse;
-    inUse.mProgram = static_cast<std::uint32_t>(program);
-    inUse.SetMat4("Model", WidenToMat4(model));
+    // The program Render chose (or a derived class's own) is the one in use;
+    // GL is asked only when code outside the shaders made one current.
+    std::uint32_t program = ProgramInUse();
+    if (program == kUnknownProgram)
+    {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        program = static_cast<std::uint32_t>(current);
+    }
+    const GLint location = GraphicsManager::GetInstance()->mGLState.ModelLocation(program);
+    glUniformMatrix4fv(location, 1, GL_FALSE, WidenToMat4(model).m.data());
+    CHECK_GL_DRAW_ERROR();
 }
 
 void Renderable::FitToSpaceTargetCamera()
@@ -395,47 +450,50 @@ void Renderable::FitToSpaceTargetCamera()
     }
 }
 
-void Renderable::ApplyBlendState() const
+bool Renderable::KeepsGLStateCache() const
 {
-    glEnable(GL_BLEND);
-    if (const GLenum equation = BlendEquationFor(mBlendingFunction); equation != 0)
-        glBlendEquation(equation);
-    glBlendFunc(BlendFactorFor(mBlendParamSRC), BlendFactorFor(mBlendParamDST));
-    CHECK_GL_ERROR();
+    return GetType() == GetTypeRecord<Renderable>();
 }
 
-bool Renderable::BindProgramAndTextures() const
+void Renderable::ApplyBlendState(GLStateCache& state) const
+{
+    state.SetBlend(BlendEquationFor(mBlendingFunction), BlendFactorFor(mBlendParamSRC),
+                   BlendFactorFor(mBlendParamDST));
+}
+
+bool Renderable::BindProgramAndTextures(GLStateCache& state) const
 {
     GraphicsManager& graphics = *GraphicsManager::GetInstance();
     const Camera* camera = graphics.mCurrentCamera;
     if (graphics.mUseRenderTargets && camera != nullptr && camera->mHasMask)
     {
-        const IShader shader = graphics.GetMaskShader();
-        shader.Use();
+        const IShader& shader = graphics.mMaskShader;
+        state.UseProgram(shader);
         const Texture* mask =
             camera->mMaskTexture != nullptr ? camera->mMaskTexture->mColor.get() : nullptr;
         if (mDayTexture == nullptr || mNightTexture == nullptr || mask == nullptr)
             return false;
-        mDayTexture->Bind(mBorderMode, 0);
-        mNightTexture->Bind(mBorderMode, 1);
-        mask->Bind(mBorderMode, 2);
+        state.BindTexture(*mDayTexture, mBorderMode, 0);
+        state.BindTexture(*mNightTexture, mBorderMode, 1);
+        state.BindTexture(*mask, mBorderMode, 2);
         int width = 0;
         int height = 0;
         graphics.WindowSize(width, height);
-        shader.SetInt("dtex", 0);
-        shader.SetInt("ntex", 1);
-        shader.SetInt("mask", 2);
-        shader.SetVec2("dimensions", static_cast<float>(width), static_cast<float>(height));
-        SetLookUniforms(shader, *this);
+        state.SetInt(shader, "dtex", 0);
+        state.SetInt(shader, "ntex", 1);
+        state.SetInt(shader, "mask", 2);
+        state.SetVec2(shader, "dimensions",
+                      {static_cast<float>(width), static_cast<float>(height)});
+        state.SetLook(shader, LookOf(*this));
         return true;
     }
-    const IShader shader = graphics.GetQuadShader();
-    shader.Use();
+    const IShader& shader = graphics.mQuadShader;
+    state.UseProgram(shader);
     if (mDayTexture != nullptr)
     {
-        mDayTexture->Bind(mBorderMode, 0);
-        shader.SetInt("tex", 0);
-        SetLookUniforms(shader, *this);
+        state.BindTexture(*mDayTexture, mBorderMode, 0);
+        state.SetInt(shader, "tex", 0);
+        state.SetLook(shader, LookOf(*this));
     }
     return false;
 }
@@ -455,23 +513,18 @@ void Renderable::Render()
         }
         FitToSpaceTargetCamera();
     }
-    ApplyBlendState();
+    GLStateCache& state = TrustedState(*this);
+    ApplyBlendState(state);
     AdvanceAnimation(static_cast<float>(FrameRateController::GetInstance()->mDeltaTime));
-    const bool maskedWithTextures = BindProgramAndTextures();
+    const bool maskedWithTextures = BindProgramAndTextures(state);
 
-    glBindVertexArray(mVAO);
     UploadUVs();
+    state.BindVertexArray(VertexArrayToDraw());
     SetModelMatrix();
     glDrawArrays(GL_TRIANGLES, 0, 6);
-    CHECK_GL_ERROR();
-
     if (maskedWithTextures)
-    {
-        for (const GLenum unit : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2})
-        {
-            glActiveTexture(unit);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
-        CHECK_GL_ERROR();
-    }
+        state.UnbindUnits();
+    // Release builds check once per camera pass instead: a glGetError per
+    // sprite costs the driver a fifth of the draw.
+    CHECK_GL_DRAW_ERROR();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+class GLStateCache;
 class Texture;
 class ZGameObject;
 
@@ -37,6 +38,9 @@ public:
 
     // Draws one camera pass.
     virtual void Render();
+    // True for plain sprites, which set GL state only through the renderer's
+    // state cache; the renderer forgets that cache after any other drawable.
+    bool KeepsGLStateCache() const;
 
     // Choose the pictures (the night name follows from the day path).
     void SetDayTexture(const std::string& path);
@@ -45,6 +49,8 @@ public:
     void CreateMesh();
     // The first frame of a strip of `frames` equal frames.
     void BuildFrameUVs();
+    // Sends the texture coordinates to the sprite's buffer when they differ
+    // from what it holds (a frame step, a render target shown).
     void UploadUVs();
     // "Model" on the program in use, from the owner's world block.
     void SetModelMatrix();
@@ -77,6 +83,8 @@ public:
     std::array<Vec2, 6> mUVs{}; // texture coordinates of the six quad vertices
     GLuint mPositionVBO = 0;
     GLuint mUVBO = 0;
+    std::array<Vec2, 6> mUploadedUVs{}; // what mUVBO holds when mUVsUploaded
+    bool mUVsUploaded = false;
     int mBorderMode = 0;     // texture wrap mode 0..3
     bool mTargeting = false; // the day texture is a camera's render target
     std::string mTargetSpaceName;
@@ -98,10 +106,15 @@ private:
     // Step of Render for a sprite that shows a render target: the owner takes
     // the view size of its space's first camera that draws into a target.
     void FitToSpaceTargetCamera();
-    void ApplyBlendState() const;
+    void ApplyBlendState(GLStateCache& state) const;
     // Uses the Quad or the Mask program and binds the textures of this pass;
     // true when the masked draw bound all three (they are unbound after it).
-    bool BindProgramAndTextures() const;
+    bool BindProgramAndTextures(GLStateCache& state) const;
+    // The v of a render target shown, whose rows run bottom-up.
+    void ApplyTargetOrientation();
+    // The sprite's own vertex array, or the renderer's shared quad when the
+    // coordinates are the same.
+    GLuint VertexArrayToDraw() const;
 };
 
 // The night picture of a day path: up to its first "." (folders included),

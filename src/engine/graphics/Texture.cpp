@@ -104,6 +104,7 @@ Texture::Texture(const std::string& path) : mPath(ForwardSlashes(path))
                  GL_UNSIGNED_BYTE, image.pixels.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
+    mWrapMode = 1;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     CHECK_GL_ERROR();
@@ -113,10 +114,15 @@ void Texture::Bind(int wrapMode, int unit) const
 {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, mId);
-    const GLenum wrap = WrapParameterForMode(wrapMode);
-    if (wrap != 0)
-    {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
-    }
+    if (HasWrapMode(wrapMode))
+        return;
+    const auto wrap = static_cast<GLint>(WrapParameterForMode(wrapMode));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    mWrapMode = wrapMode;
+}
+
+bool Texture::HasWrapMode(int wrapMode) const
+{
+    return WrapParameterForMode(wrapMode) == 0 || wrapMode == mWrapMode;
 }

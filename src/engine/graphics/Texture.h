@@ -51,12 +51,19 @@ public:
 
     // Binds the texture on unit GL_TEXTURE0 + `unit` (left active) and sets
     // both wrap directions from `wrapMode` (WrapParameterForMode); other
-    // modes leave the wrap as it was.
+    // modes leave the wrap as it was. The wrap is set only when it differs
+    // from the one the texture last had: every change costs the driver a
+    // fresh check of the texture at the next draw.
     void Bind(int wrapMode, int unit) const;
+    // True when binding with `wrapMode` would leave the wrap as it is.
+    bool HasWrapMode(int wrapMode) const;
 
     std::uint32_t mId = 0;      // GL texture name; 0 while none exists
     std::int32_t mWidth = 0;    // pixels; 0 when the image failed to load
     std::int32_t mHeight = 0;   // pixels; 0 when the image failed to load
     std::int32_t mChannels = 0; // channels uploaded, 1, 3 or 4; 0 when the image failed to load
     std::string mPath;          // the file it was loaded from; empty for render-target colours
+
+private:
+    mutable int mWrapMode = -1; // the wrap mode last set through Bind; -1 before
 };

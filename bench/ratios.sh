@@ -28,12 +28,19 @@ python3 - "$out/level.json" "$out/render.json" <<'PY'
 import json
 import sys
 
+# The medians; with a single repetition there are none, and the one run
+# stands for itself.
 medians = {}
+singles = {}
 for path in sys.argv[1:]:
     with open(path) as f:
         for run in json.load(f)["benchmarks"]:
             if run.get("aggregate_name") == "median":
                 medians[run["run_name"]] = run
+            elif run.get("run_type") == "iteration":
+                singles.setdefault(run["run_name"], run)
+for name, run in singles.items():
+    medians.setdefault(name, run)
 
 def counter(name, key):
     run = medians.get(name)
@@ -43,7 +50,7 @@ def show(label, value, goal=""):
     text = "missing" if value is None else f"{value:.2f}"
     print(f"{label:<58} {text:>8}  {goal}")
 
-print("medians of the repetitions")
+print("medians of the repetitions (the run itself when there was one)")
 frame = {n: counter(f"BM_RenderFrame/{n}", "vs_minimal_loop") for n in (100, 1000, 5000)}
 for n, ratio in frame.items():
     show(f"RenderFrame vs minimal loop, {n} sprites", ratio,

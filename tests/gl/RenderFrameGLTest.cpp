@@ -4,7 +4,7 @@
 // light mask, and sprite animation while paused. Every world here is built of
 // spaces with cameras and sprites of flat colours; positions on screen follow
 // from the camera's view rectangle and the letterboxed viewport.
-#include "GLTestWindow.h"
+#include "FrameTest.h"
 
 #include "core/FrameRateController.h"
 #include "core/GlobalFlags.h"
@@ -173,48 +173,15 @@ Renderable* SpriteIn(ZGameObject* space, const std::string& name, const std::str
     return sprite;
 }
 
-class RenderFrameGL : public WorldFixture
+class RenderFrameGL : public FrameTest
 {
 protected:
     void SetUp() override
     {
-        WorldFixture::SetUp();
-        mGraphics = &OpenTestWindow();
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-        ResourceManager::GetInstance()->Initialize();
-        ClearDebugLines();
-        FrameRateController& clock = *FrameRateController::GetInstance();
-        mSavedDeltaTime = clock.mDeltaTime;
-        clock.mDeltaTime = 0.0;
-        mSavedPaused = gPaused;
-        gPaused = false;
-        Graphics().WindowSize(mWindowWidth, mWindowHeight);
-        mStartWidth = mWindowWidth;
-        mStartHeight = mWindowHeight;
-        ASSERT_GT(mWindowWidth, 0);
-        // Another suite's camera would draw over these worlds.
-        ASSERT_TRUE(Graphics().mCameras.empty());
+        FrameTest::SetUp();
+        mWindowWidth = mStartWidth;
+        mWindowHeight = mStartHeight;
     }
-    void TearDown() override
-    {
-        WorldFixture::TearDown();
-        ClearDebugLines();
-        if (mStartWidth > 0 && !Sizes(Graphics().mWindow, mStartWidth, mStartHeight))
-        {
-            EXPECT_TRUE(ResizeWindow(Graphics().mWindow, mStartWidth, mStartHeight));
-        }
-        FrameRateController::GetInstance()->mDeltaTime = mSavedDeltaTime;
-        gPaused = mSavedPaused;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE0);
-    }
-
-    GraphicsManager& Graphics() { return *mGraphics; }
 
     void Frame()
     {
@@ -246,14 +213,9 @@ protected:
         return path;
     }
 
-    GraphicsManager* mGraphics = nullptr;
     TemporaryDirectory mDirectory{"halvenor-frame-"};
-    double mSavedDeltaTime = 0.0;
-    bool mSavedPaused = false;
-    int mWindowWidth = 0;
+    int mWindowWidth = 0; // as the test has set it
     int mWindowHeight = 0;
-    int mStartWidth = 0;
-    int mStartHeight = 0;
 };
 } // namespace
 

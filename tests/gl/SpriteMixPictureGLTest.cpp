@@ -7,7 +7,7 @@
 // when they change) must leave every pixel as it was.
 //
 // HALVENOR_WRITE_REFERENCE=1 writes the reference instead of comparing.
-#include "GLTestWindow.h"
+#include "FrameTest.h"
 
 #include "core/FrameRateController.h"
 #include "core/GlobalFlags.h"
@@ -112,41 +112,16 @@ Difference Compare(const Picture& actual, const Picture& expected)
     return difference;
 }
 
-class SpriteMixPicture : public WorldFixture
+class SpriteMixPicture : public FrameTest
 {
 protected:
+    SpriteMixPicture() : FrameTest(kFrameTime) {}
+
     void SetUp() override
     {
-        WorldFixture::SetUp();
-        mGraphics = &OpenTestWindow();
-        while (glGetError() != GL_NO_ERROR)
-        {
-        }
-        ResourceManager::GetInstance()->Initialize();
-        mGraphics->Initialize(); // the creators of the level's cameras and sprites
-        FrameRateController& clock = *FrameRateController::GetInstance();
-        mSavedDeltaTime = clock.mDeltaTime;
-        clock.mDeltaTime = kFrameTime;
-        mSavedPaused = gPaused;
-        gPaused = false;
-        mGraphics->WindowSize(mStartWidth, mStartHeight);
-        ASSERT_TRUE(mGraphics->mCameras.empty()) << "another suite's camera would draw here";
-        ASSERT_TRUE(ResizeWindow(mGraphics->mWindow, kWidth, kHeight));
-    }
-    void TearDown() override
-    {
-        WorldFixture::TearDown();
-        if (mStartWidth > 0)
-        {
-            EXPECT_TRUE(ResizeWindow(mGraphics->mWindow, mStartWidth, mStartHeight));
-        }
-        FrameRateController::GetInstance()->mDeltaTime = mSavedDeltaTime;
-        gPaused = mSavedPaused;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glBindVertexArray(0);
-        glUseProgram(0);
-        glDisable(GL_BLEND);
-        glActiveTexture(GL_TEXTURE0);
+        FrameTest::SetUp();
+        Graphics().Initialize(); // the creators of the level's cameras and sprites
+        ASSERT_TRUE(ResizeWindow(Graphics().mWindow, kWidth, kHeight));
     }
 
     // Reads the level as a level load does (pictures from the repository's
@@ -181,12 +156,6 @@ protected:
             at->scaleY = 30.0f;
         }
     }
-
-    GraphicsManager* mGraphics = nullptr;
-    double mSavedDeltaTime = 0.0;
-    bool mSavedPaused = false;
-    int mStartWidth = 0;
-    int mStartHeight = 0;
 };
 } // namespace
 
@@ -199,7 +168,7 @@ TEST_F(SpriteMixPicture, TheLevelDrawsAsItsReferencePicture)
     for (int frame = 0; frame < kFrames; ++frame)
     {
         UpdateAllTransforms();
-        mGraphics->RenderFrame();
+        Graphics().RenderFrame();
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
     }
     const Picture actual = ReadWindow(kWidth, kHeight);

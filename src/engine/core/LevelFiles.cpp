@@ -6,6 +6,7 @@
 #include "core/GlobalFlags.h"
 #include "core/JsonChecks.h"
 #include "core/MaskSpace.h"
+#include "core/NameIndex.h"
 #include "core/Space.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
@@ -96,6 +97,7 @@ bool ZObjectManager::ReadLevel(std::istream& in, const std::string& fileName)
     try
     {
         const json level = json::parse(in);
+        const NameIndex::Scope names; // one index for every space of the level
         for (const json& entry : RequireArrayOrNull(level.at("..Spaces")))
         {
             auto* space = new Space();
@@ -144,6 +146,7 @@ ZGameObject* ZObjectManager::ReadArchetype(std::istream& in, const std::string& 
     try
     {
         const json archetype = json::parse(in);
+        const NameIndex::Scope names; // one index for the root and every son
         const json& main = archetype.at("..Main");
         root = new ZGameObject();
         root->mSpace = parent;

@@ -2,6 +2,7 @@
 #include "core/JsonChecks.h"
 #include "core/JsonValues.h"
 #include "core/MaskSpace.h"
+#include "core/NameIndex.h"
 #include "core/ObjectNames.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
@@ -44,6 +45,7 @@ void ZGameObject::ToJson(json& out) const
 
 void ZGameObject::FromJson(const json& in)
 {
+    const NameIndex::Scope names;
     FromJsonAtDepth(in, 0);
 }
 
@@ -55,6 +57,11 @@ void ZGameObject::FromJsonAtDepth(const json& in, int depth)
             501, "object tree nested deeper than " + std::to_string(kMaxTreeDepth) + " levels",
             &in);
 
+    // The index cannot follow the children freed here (a fresh object has
+    // none).
+    if (!mChildren.empty())
+        if (NameIndex* names = NameIndex::Current())
+            names->Invalidate();
     DestroySubtree();
     SetUniqueName(this, in.at(".name").get<std::string>(), 0);
     const json& comps = RequireArray(in.at("comps"));

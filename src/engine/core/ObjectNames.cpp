@@ -1,5 +1,6 @@
 #include "core/ObjectNames.h"
 
+#include "core/NameIndex.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
 
@@ -43,17 +44,21 @@ void SetUniqueName(ZGameObject* object, const std::string& name, int depth)
     const std::string base = name.substr(0, name.find('_'));
     const long long first = static_cast<long long>(depth) + 1;
     std::string candidate = base + "_" + std::to_string(first);
-    // Most names are free at once; only a clash pays for collecting them all
-    // (the world does not change while we search, so one collection serves
-    // every retry).
-    if (!NameIsTaken(object, candidate))
+    // Most names are free at once, which one search of the world tells; a
+    // read that names many objects asks its name index instead.
+    NameIndex* names = NameIndex::Current();
+    if ((names == nullptr || names->PreferSearch()) && !NameIsTaken(object, candidate))
     {
         object->mName = std::move(candidate);
         return;
     }
+    if (names != nullptr && names->Claim(*object, base, first))
+        return;
+    // Without an index only a clash pays for collecting them all (the world
+    // does not change while we search, so one collection serves every retry).
     std::unordered_set<std::string> taken;
     ForEachNameInTopTwoLevels(object, [&](const std::string& other) { taken.insert(other); });
-    for (long long number = first + 1;; ++number)
+    for (long long number = first;; ++number)
     {
         candidate = base + "_" + std::to_string(number);
         if (taken.count(candidate) == 0)

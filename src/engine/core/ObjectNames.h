@@ -9,6 +9,11 @@ class ZGameObject;
 // Gives a loaded object its name: `name` cut at its first "_", then "_" and
 // the smallest number from depth + 1 up that no top-level object and no
 // direct child of one (other than `object`) carries.
+// Inside a NameIndex::Scope (every object tree read opens one) the names are
+// looked up in the index instead of the world. Until the scope closes, code
+// must not write mName of an object that is at top level or a direct child
+// of one: name an object before SetParent or AddTopLevel puts it there, or
+// rename it through SetUniqueName.
 void SetUniqueName(ZGameObject* object, const std::string& name, int depth = 0);
 
 // The next name AddTopLevel tries after `name` clashed at retry `depth`: the

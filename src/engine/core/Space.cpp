@@ -48,8 +48,10 @@ void Space::CreateMask()
 
     auto* maskObject = new ZGameObject(); // owned by the mask space from here
     maskObject->mSpace = maskSpace;
-    maskObject->SetParent(maskSpace);
+    // Named before it joins the top two levels, where a read's name index
+    // would not see a new name.
     maskObject->mName = maskCameraName;
+    maskObject->SetParent(maskSpace);
 
     auto camera = std::make_unique<Camera>();
     const int order = spaceCamera->mRenderOrder;

@@ -1,6 +1,7 @@
 #include "core/ZGameObject.h"
 
 #include "core/MaskSpace.h"
+#include "core/NameIndex.h"
 #include "core/TransformComp.h"
 #include "core/ZObjectManager.h"
 
@@ -162,6 +163,7 @@ ZGameObject* ZGameObject::SetParent(ZGameObject* parent)
 {
     if (parent != nullptr && IsSelfOrAncestorOf(parent))
         return mParent;
+    const ZGameObject* oldParent = mParent;
     if (mParent != nullptr)
         EraseAll(mParent->mChildren, this);
     else
@@ -171,14 +173,19 @@ ZGameObject* ZGameObject::SetParent(ZGameObject* parent)
         parent->mChildren.push_back(this);
     else
         gObjectManager.mObjects.push_back(this);
+    if (NameIndex* names = NameIndex::Current())
+        names->Moved(*this, oldParent);
     return mParent;
 }
 
 void ZGameObject::SortChildrenByZ()
 {
-    std::stable_sort(mChildren.begin(), mChildren.end(),
-                     [](const ZGameObject* a, const ZGameObject* b)
-                     { return a->mTransform->mLocal.zOrder < b->mTransform->mLocal.zOrder; });
+    const auto byZ = [](const ZGameObject* a, const ZGameObject* b)
+    { return a->mTransform->mLocal.zOrder < b->mTransform->mLocal.zOrder; };
+    // The renderer sorts every frame and the order rarely changes: a list in
+    // order already is what the stable sort would leave.
+    if (!std::is_sorted(mChildren.begin(), mChildren.end(), byZ))
+        std::stable_sort(mChildren.begin(), mChildren.end(), byZ);
 }
 
 void ZGameObject::UpdateWorldTransform()

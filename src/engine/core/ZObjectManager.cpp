@@ -1,5 +1,6 @@
 #include "core/ZObjectManager.h"
 
+#include "core/NameIndex.h"
 #include "core/ObjectNames.h"
 #include "core/ZGameObject.h"
 #include "editor/DeleteBlock.h"
@@ -8,6 +9,16 @@
 #include <algorithm>
 
 ZObjectManager gObjectManager;
+
+namespace
+{
+// For changes the name index does not follow one by one.
+void ForgetIndexedNames()
+{
+    if (NameIndex* names = NameIndex::Current())
+        names->Invalidate();
+}
+} // namespace
 
 ZGameObject* ZObjectManager::AddTopLevel(ZGameObject* object, const std::string& name, int depth)
 {
@@ -18,9 +29,12 @@ ZGameObject* ZObjectManager::AddTopLevel(ZGameObject* object, const std::string&
     std::string candidate = name;
     while (FindByName(candidate.c_str()) != nullptr)
         candidate = NextTopLevelName(candidate, depth++);
+    const bool wasAlive = object->mAlive;
     object->mName = std::move(candidate);
     object->mAlive = true;
     mObjects.push_back(object);
+    if (NameIndex* names = NameIndex::Current())
+        names->AddedTopLevel(*object, wasAlive);
     return object;
 }
 
@@ -34,6 +48,9 @@ void ZObjectManager::DestroyObject(ZGameObject* object)
 
     ++mDestroyDepth;
     object->mAlive = false;
+    // Once before the components' shutdown (which may read files), once
+    // after the object has left its parent.
+    ForgetIndexedNames();
     object->RemoveAllComponents();
     while (!object->mChildren.empty())
     {
@@ -50,6 +67,7 @@ void ZObjectManager::DestroyObject(ZGameObject* object)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
     }
     mPendingDelete.push_back(object);
+    ForgetIndexedNames();
     --mDestroyDepth;
 }
 
@@ -72,6 +90,7 @@ void ZObjectManager::FlushDeletions()
 {
     if (mPendingDelete.empty())
         return;
+    ForgetIndexedNames();
     // Deleting may not queue more, but take the list first all the same.
     std::vector<ZGameObject*> pending;
     pending.swap(mPendingDelete);
@@ -85,6 +104,7 @@ void ZObjectManager::FlushDeletions()
         mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
         delete object;
     }
+    ForgetIndexedNames(); // a destructor may have read files
 }
 
 ZGameObject* ZObjectManager::FindByName(const char* name) const

@@ -91,6 +91,38 @@ TEST_F(LevelFilesTest, ALevelRoundTripsWithSortedKeysAndNullChildren)
     EXPECT_EQ(mScratch.Read("Data/Levels/again.json"), saved);
 }
 
+TEST_F(LevelFilesTest, ALevelOfSharedNamesSavesWhatItLoadsBack)
+{
+    const json enemy = Child(Tree("Enemy"));
+    WriteLevel("in.json",
+               Level({Tree("Level", {enemy, Child(Tree("Enemy", {enemy, enemy})), enemy}),
+                      Tree("Level", {enemy})}));
+    Load("in.json");
+    ASSERT_TRUE(gObjectManager.SaveLevel("out.json"));
+
+    const std::string saved = mScratch.Read("Data/Levels/out.json");
+    const json spaces = json::parse(saved).at("..Spaces");
+    auto namesBelow = [](const json& tree)
+    {
+        std::vector<std::string> names;
+        for (const json& child : tree.at("children"))
+            names.push_back(child.at(".name"));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(spaces[0].at(".name"), "Level_1");
+    EXPECT_EQ(namesBelow(spaces[0]), (Names{"Enemy_1", "Enemy_2", "Enemy_3"}));
+    // Grandchildren are not looked at: they repeat a name of the level above.
+    EXPECT_EQ(namesBelow(spaces[0]["children"][1]), (Names{"Enemy_3", "Enemy_3"}));
+    EXPECT_EQ(spaces[1].at(".name"), "Level_2");
+    EXPECT_EQ(namesBelow(spaces[1]), (Names{"Enemy_4"}));
+
+    // The saved names are what loading them gives again.
+    Load("out.json");
+    ASSERT_TRUE(gObjectManager.SaveLevel("again.json"));
+    EXPECT_EQ(mScratch.Read("Data/Levels/again.json"), saved);
+}
+
 TEST_F(LevelFilesTest, LoadingBuildsSpacesInFileOrderAndNumbersNamesInLoadOrder)
 {
     WriteLevel("l.json", Level({Tree("Level", {Child(Tree("Enemy_2")), Child(Tree("Enemy_1")),

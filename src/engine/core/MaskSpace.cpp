@@ -1,3 +1,6 @@
 #include "core/MaskSpace.h"
 
-MaskSpace::MaskSpace() = default;
+MaskSpace::MaskSpace()
+{
+    mKeepsChildWorlds = true;
+}

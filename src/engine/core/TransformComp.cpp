@@ -1,8 +1,39 @@
 #include "core/TransformComp.h"
 
 #include "core/JsonValues.h"
+#include "core/SlotPool.h"
 
 #include <nlohmann/json.hpp>
+
+namespace
+{
+SlotPool& TransformPool()
+{
+    // Never destroyed: a transform outliving the statics may still be freed
+    // at exit.
+    static SlotPool* const pool = new SlotPool(sizeof(TransformComp), alignof(TransformComp));
+    return *pool;
+}
+
+bool FromPool(std::size_t size, std::align_val_t alignment)
+{
+    return size == sizeof(TransformComp) && alignment == std::align_val_t{alignof(TransformComp)};
+}
+} // namespace
+
+void* TransformComp::operator new(std::size_t size, std::align_val_t alignment)
+{
+    return FromPool(size, alignment) ? TransformPool().Allocate() : ::operator new(size, alignment);
+}
+
+void TransformComp::operator delete(void* transform, std::size_t size,
+                                    std::align_val_t alignment) noexcept
+{
+    if (FromPool(size, alignment))
+        TransformPool().Free(transform);
+    else
+        ::operator delete(transform, size, alignment);
+}
 
 void Transform::Set2D(const Transform2D& t)
 {

@@ -1,7 +1,11 @@
 #pragma once
 #include "core/IComp.h"
+#include "core/SlotPool.h"
 #include "graphics/Mat4.h"
 #include "physics/Transform2D.h"
+
+#include <cstddef>
+#include <new>
 
 // A game object's transform block: the 2D block and a draw-order key.
 struct Transform
@@ -25,6 +29,13 @@ class TransformComp : public IComp
 public:
     ZENTRIK_TYPE(TransformComp, IComp)
 
+    // From a pool of their own in the order they are made, as game objects
+    // are: every object makes its transform as it is made itself. Other sizes
+    // and alignments (a derived class) use the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* transform, std::size_t size,
+                                std::align_val_t alignment) noexcept;
+
     // "position" and "scale" as {"x", "y"} of the local block, "rotation".
     void ToJson(nlohmann::json& out) const override;
     // Reads only "rotation", and only when present; position and scale come
@@ -35,6 +46,8 @@ public:
     // about z) x scale(world scale, 1).
     Mat4 WorldMatrix() const;
 
-    Transform mLocal;
+    // Both blocks in one cache line: the world update reads both of every
+    // object.
+    alignas(SlotPool::kCacheLineBytes) Transform mLocal;
     Transform mWorld; // position, scale, rotation written by the world update
 };

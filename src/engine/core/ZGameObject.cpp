@@ -1,7 +1,7 @@
 #include "core/ZGameObject.h"
 
-#include "core/MaskSpace.h"
 #include "core/NameIndex.h"
+#include "core/SlotPool.h"
 #include "core/TransformComp.h"
 #include "core/ZObjectManager.h"
 
@@ -15,6 +15,15 @@ std::int32_t gNextObjectId = 0; // never reset; nothing looks objects up by it
 void EraseAll(std::vector<ZGameObject*>& list, const ZGameObject* object)
 {
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
+}
+
+SlotPool& ObjectPool()
+{
+    // Slots start on a cache line, which puts the fields the world update
+    // reads into a single line. Never destroyed: objects outliving the
+    // statics may still be freed at exit.
+    static SlotPool* const pool = new SlotPool(sizeof(ZGameObject), SlotPool::kMaxAlignment);
+    return *pool;
 }
 } // namespace
 
@@ -32,6 +41,30 @@ ZGameObject::ZGameObject()
 ZGameObject::~ZGameObject()
 {
     RemoveAllComponents();
+}
+
+void* ZGameObject::operator new(std::size_t size)
+{
+    return size == sizeof(ZGameObject) ? ObjectPool().Allocate() : ::operator new(size);
+}
+
+void ZGameObject::operator delete(void* object, std::size_t size) noexcept
+{
+    if (size == sizeof(ZGameObject))
+        ObjectPool().Free(object);
+    else
+        ::operator delete(object, size);
+}
+
+void* ZGameObject::operator new(std::size_t size, std::align_val_t alignment)
+{
+    return ::operator new(size, alignment);
+}
+
+void ZGameObject::operator delete(void* object, std::size_t size,
+                                  std::align_val_t alignment) noexcept
+{
+    ::operator delete(object, size, alignment);
 }
 
 void ZGameObject::SetActive(bool active)
@@ -191,7 +224,7 @@ void ZGameObject::SortChildrenByZ()
 void ZGameObject::UpdateWorldTransform()
 {
     if (mParent == nullptr || mTransform == nullptr || mParent->mTransform == nullptr ||
-        dynamic_cast<const MaskSpace*>(mParent) != nullptr)
+        mParent->mKeepsChildWorlds)
         return;
     Transform2D parentWorld = mParent->mTransform->mWorld.As2D();
     parentWorld.scaleX = 1.0f;

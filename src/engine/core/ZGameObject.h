@@ -3,7 +3,9 @@
 #include "core/IComp.h"
 #include "factory/TypeRegistry.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -23,6 +25,16 @@ public:
     ~ZGameObject() override;
     ZGameObject(const ZGameObject&) = delete;
     ZGameObject& operator=(const ZGameObject&) = delete;
+
+    // Objects of this size come from a pool of their own, one after another
+    // in the order they are made: a loaded level then lies in memory in the
+    // order the world update walks it. Other sizes use the heap, and so do
+    // over-aligned derived classes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* object, std::size_t size,
+                                std::align_val_t alignment) noexcept;
 
     // Stores the flag and passes it to every component when it changes;
     // children are not touched.
@@ -101,15 +113,24 @@ public:
 
     static constexpr int kMaxTreeDepth = 256;
 
-    std::vector<std::string> mTags;                  // added at run time, never saved
-    std::vector<ZGameObject*> mChildren;             // owned, in order
-    TransformComp* mTransform = nullptr;             // also the first component; null once removed
-    ZGameObject* mLinkedObject = nullptr;            // its transform is copied at every update
+    std::vector<std::string> mTags; // added at run time, never saved
+    // From here to mKeepsChildWorlds: what the world update reads of every
+    // object, side by side, so that in a pooled object it is one cache line.
+    std::vector<ZGameObject*> mChildren;  // owned, in order
+    TransformComp* mTransform = nullptr;  // also the first component; null once removed
+    ZGameObject* mLinkedObject = nullptr; // its transform is copied at every update
+    ZGameObject* mParent = nullptr;       // null at top level
+
+protected:
+    // Set by MaskSpace: the world update leaves its children's world blocks
+    // alone. A flag, as the update asks it of every object's parent.
+    bool mKeepsChildWorlds = false;
+
+public:
     std::vector<std::unique_ptr<IComp>> mComponents; // owned, in attachment order
     bool mActive = true;
-    bool mAlive = true;             // false once destroyed, until the frame's flush frees it
-    ZGameObject* mParent = nullptr; // null at top level
-    ZGameObject* mSpace = nullptr;  // the space the object belongs to (a space: itself)
+    bool mAlive = true;            // false once destroyed, until the frame's flush frees it
+    ZGameObject* mSpace = nullptr; // the space the object belongs to (a space: itself)
 
 private:
     void FromJsonAtDepth(const nlohmann::json& in, int depth);

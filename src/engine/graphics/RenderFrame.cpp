@@ -1,6 +1,7 @@
 // One frame of the renderer: every enabled camera, in render order, draws its
 // space's sprites and debug lines into its viewport or its render target.
 #include "basictypes/ZShader.h"
+#include "core/Prefetch.h"
 #include "core/Space.h"
 #include "core/TransformComp.h"
 #include "editor/Editor.h"
@@ -14,7 +15,6 @@
 #include "physics/Mat3.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace
 {
@@ -25,48 +25,58 @@ float ZOrderOf(const Renderable* renderable)
                                                             : 0.0f;
 }
 
+// Fetches what ZOrderOf(list[i]) reads for the entries ahead of i: the
+// sprite, its owner and its transform, each stage following a pointer that
+// the stage before fetched.
+void PrefetchZOrders(const std::vector<Renderable*>& list, std::size_t i)
+{
+    constexpr std::size_t kStride = 8;
+    if (i + 3 * kStride < list.size())
+        Prefetch(&list[i + 3 * kStride]->mOwner);
+    if (i + 2 * kStride < list.size())
+        if (const ZGameObject* owner = list[i + 2 * kStride]->mOwner; owner != nullptr)
+            Prefetch(&owner->mTransform);
+    if (i + kStride < list.size())
+        if (const ZGameObject* owner = list[i + kStride]->mOwner;
+            owner != nullptr && owner->mTransform != nullptr)
+            Prefetch(&owner->mTransform->mLocal);
+}
+
+// std::is_sorted by Z-order, with the entries ahead fetched while it compares.
+bool InZOrder(const std::vector<Renderable*>& list)
+{
+    for (std::size_t i = 1; i < list.size(); ++i)
+    {
+        PrefetchZOrders(list, i);
+        if (ZOrderOf(list[i]) < ZOrderOf(list[i - 1]))
+            return false;
+    }
+    return true;
+}
+
 void SortByZ(std::vector<Renderable*>& list)
 {
-    const auto byZ = [](const Renderable* a, const Renderable* b)
-    { return ZOrderOf(a) < ZOrderOf(b); };
-    // A list in order already is what the stable sort would leave.
-    if (!std::is_sorted(list.begin(), list.end(), byZ))
-        std::stable_sort(list.begin(), list.end(), byZ);
+    // A list in order already is what the stable sort would leave; the
+    // renderer sorts every frame and the order rarely changes.
+    if (!InZOrder(list))
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Renderable* a, const Renderable* b)
+                         { return ZOrderOf(a) < ZOrderOf(b); });
 }
 
-// GCC's dead-code pass drops __builtin_prefetch in the loop below, hence the
-// instruction itself on x86.
-void Prefetch(const void* address)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 (%0)" : : "r"(address));
-#else
-    __builtin_prefetch(address);
-#endif
-}
-
-// The lines of a sprite, its owner and its transform that a draw reads.
+// The lines of a sprite that a draw reads: from its start to its names.
 void PrefetchSprite(const Renderable& sprite)
 {
-    Prefetch(&sprite);
-    Prefetch(&sprite.mOwner);
-    Prefetch(&sprite.delay);
-    Prefetch(&sprite.mAnimTimer);
-    Prefetch(&sprite.mUVs);
-    Prefetch(&sprite.mUploadedUVs);
-    Prefetch(&sprite.mTargeting);
+    const auto* line = reinterpret_cast<const char*>(&sprite);
+    const auto* end = reinterpret_cast<const char*>(&sprite.filenameDay);
+    for (; line < end; line += 64)
+        Prefetch(line);
 }
 
-void PrefetchTransform(const TransformComp& transform)
-{
-    Prefetch(&transform.mLocal);
-    Prefetch(&transform.mWorld + 1);
-}
-
-// Sprites and their owners lie scattered on the heap and the driver's work
-// for one draw evicts them, so each draw would start with cache misses:
-// while sprite i draws, fetch what the next ones will read, each stage one
-// step behind the one that fetched the pointer it follows.
+// The driver's work for one draw evicts what the next sprite will read, so
+// each draw would start with cache misses: while sprite i draws, fetch what
+// the next ones will read, each stage one step behind the one that fetched
+// the pointer it follows.
 void PrefetchAhead(const std::vector<Renderable*>& list, std::size_t i)
 {
     if (i + 3 < list.size())
@@ -77,7 +87,7 @@ void PrefetchAhead(const std::vector<Renderable*>& list, std::size_t i)
     if (i + 1 < list.size())
         if (const ZGameObject* owner = list[i + 1]->mOwner;
             owner != nullptr && owner->mTransform != nullptr)
-            PrefetchTransform(*owner->mTransform);
+            Prefetch(&owner->mTransform->mLocal); // the world block shares its line
 }
 
 void FollowTarget(Camera& camera)

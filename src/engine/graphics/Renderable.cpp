@@ -4,6 +4,7 @@
 
 #include "core/FrameRateController.h"
 #include "core/JsonValues.h"
+#include "core/SlotPool.h"
 #include "core/Space.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
@@ -45,6 +46,14 @@ constexpr GLenum kBlendFactors[] = {GL_ONE,
 constexpr GLenum kBlendEquations[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT};
 constexpr int kFactorCount = static_cast<int>(std::size(kBlendFactors));
 constexpr int kEquationCount = static_cast<int>(std::size(kBlendEquations));
+
+SlotPool& SpritePool()
+{
+    // Slots start on a cache line. Never destroyed: sprites outliving the
+    // statics may still be freed at exit.
+    static SlotPool* const pool = new SlotPool(sizeof(Renderable), SlotPool::kMaxAlignment);
+    return *pool;
+}
 
 [[noreturn]] void ThrowNotANumber(const nlohmann::json& value)
 {
@@ -139,11 +148,24 @@ GLenum BlendEquationFor(int function)
 
 // --- life ------------------------------------------------------------------
 
+void* Renderable::operator new(std::size_t size)
+{
+    return size == sizeof(Renderable) ? SpritePool().Allocate() : ::operator new(size);
+}
+
+void Renderable::operator delete(void* sprite, std::size_t size) noexcept
+{
+    if (size == sizeof(Renderable))
+        SpritePool().Free(sprite);
+    else
+        ::operator delete(sprite, size);
+}
+
 Renderable::Renderable() : Renderable(kDefaultSprite, kDefaultDelay, kDefaultBlendDestination) {}
 
 Renderable::Renderable(const std::string& dayPath, double frameDelay, int blendDestination)
-    : filenameDay(dayPath), filenameNight(dayPath), delay(frameDelay),
-      mBlendParamDST(blendDestination)
+    : delay(frameDelay), mBlendParamDST(blendDestination), filenameDay(dayPath),
+      filenameNight(dayPath)
 {
 }
 

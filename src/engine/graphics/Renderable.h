@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 class GLStateCache;
@@ -27,6 +28,13 @@ public:
     ~Renderable() override;
     Renderable(const Renderable&) = delete;
     Renderable& operator=(const Renderable&) = delete;
+
+    // Plain sprites come from a pool of their own, one after another in the
+    // order they are made, so that a frame reads its render list's sprites
+    // from neighbouring memory. Derived drawables (another size) use the
+    // heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* sprite, std::size_t size) noexcept;
 
     // Registers in its space's render list and builds its mesh and strip.
     void Initialize() override;
@@ -60,13 +68,13 @@ public:
     // `delay`. Called by Render; no GL.
     void AdvanceAnimation(float frameTime);
 
+    // What every draw reads comes first, side by side, so that a pooled
+    // sprite keeps it in few cache lines; names and the editor's folder follow.
     Vec2 mTexSize{1.0f, 1.0f};
     Texture* mDayTexture = nullptr;   // owned by the resource manager
     Texture* mNightTexture = nullptr; // used where the light mask is dark
-    std::string filenameDay;
-    std::string filenameNight;
-    double delay = 0.0;   // animation-clock seconds per frame step
-    bool mVisible = true; // drawn at all; menus and scripts set it
+    double delay = 0.0;               // animation-clock seconds per frame step
+    bool mVisible = true;             // drawn at all; menus and scripts set it
     float mAlpha = 1.0f;
     float mColorShift[3] = {0.0f, 0.0f, 0.0f}; // r, g, b
     float mBrightness = 0.0f;
@@ -87,9 +95,11 @@ public:
     bool mUVsUploaded = false;
     int mBorderMode = 0;     // texture wrap mode 0..3
     bool mTargeting = false; // the day texture is a camera's render target
+    bool mTargetLookupPending = true;
+    std::string filenameDay;
+    std::string filenameNight;
     std::string mTargetSpaceName;
     std::string mTargetCameraName;
-    bool mTargetLookupPending = true;
     std::string mFolder = "Data/Sprites"; // what the editor panel browses
 
     // The space whose render list holds this sprite, kept by the renderer so

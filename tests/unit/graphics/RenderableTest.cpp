@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -550,4 +552,36 @@ TEST(RenderableLists, ASpriteFreedWithoutShutdownLeavesItsList)
     const Renderable* address = sprite.get();
     sprite.reset();
     EXPECT_FALSE(Lists(&space, address));
+}
+
+// Plain sprites come from a pool in the order they are made, so a frame reads
+// a level's sprites from neighbouring memory; derived drawables, of another
+// size, come from the heap and go back to it through the base class.
+TEST(RenderablePool, SpritesMadeInARowLieSideBySideAndAFreedOneIsReused)
+{
+    class Bigger : public Renderable
+    {
+    public:
+        double mExtra[16] = {};
+    };
+    std::vector<std::unique_ptr<IComp>> sprites;
+    for (int i = 0; i < 3; ++i)
+        sprites.push_back(std::make_unique<Renderable>("Pool.png", 0.016, 8));
+    const auto address = [&](std::size_t i)
+    { return reinterpret_cast<std::uintptr_t>(sprites[i].get()); };
+    ASSERT_GT(address(1), address(0));
+    const std::uintptr_t slot = address(1) - address(0);
+    EXPECT_GE(slot, sizeof(Renderable));
+    EXPECT_LT(slot, sizeof(Renderable) + 64);
+    EXPECT_EQ(address(2) - address(1), slot);
+    EXPECT_EQ(address(0) % 64, 0u);
+
+    const std::uintptr_t freed = address(1);
+    sprites[1].reset();
+    sprites[1] = std::make_unique<Renderable>("Pool.png", 0.016, 8);
+    EXPECT_EQ(address(1), freed);
+
+    std::unique_ptr<IComp> bigger = std::make_unique<Bigger>();
+    EXPECT_NE(reinterpret_cast<std::uintptr_t>(bigger.get()), address(2) + slot);
+    bigger.reset(); // through IComp: the heap's delete, which AddressSanitizer checks
 }

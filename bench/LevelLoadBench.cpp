@@ -1,9 +1,9 @@
 // Level loading: the whole road from level text to a live world (parse,
 // naming, objects, components) against a bare parse of the same text, and
-// the world-transform update of the loaded world. The naming rule collects
-// the names of the top two levels once per loaded object, so the load grows
-// faster than the object count; objects that share a base name also retry
-// numbers from 1 up, which the shared-name variant shows on its own.
+// the world-transform update of the loaded world. Objects that share a base
+// name take the smallest free number among the top two levels, which the
+// shared-name variant shows on its own: it should cost what distinct names
+// cost.
 #include "core/WorldQueries.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"

@@ -34,7 +34,8 @@ class GLStateCache
 public:
     static constexpr int kTextureUnits = 3;
 
-    // Nothing is known any more: the next request of each kind reaches GL.
+    // Nothing is known any more, the program in use included: the next
+    // request of each kind reaches GL.
     void Forget();
 
     // Makes `shader` current unless it is already (as IShader::Use last left

@@ -141,7 +141,6 @@ void GraphicsManager::RenderFrame()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Whatever ran since the last frame may have set GL state directly.
-    ForgetProgramInUse();
     mGLState.Forget();
 
     std::stable_sort(mCameras.begin(), mCameras.end(),

@@ -105,10 +105,7 @@ GLStateCache& TrustedState(const Renderable& sprite)
 {
     GraphicsManager& graphics = *GraphicsManager::GetInstance();
     if (!graphics.mInPass || !sprite.KeepsGLStateCache())
-    {
-        ForgetProgramInUse();
         graphics.mGLState.Forget();
-    }
     return graphics.mGLState;
 }
 

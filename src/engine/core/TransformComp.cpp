@@ -32,7 +32,7 @@ void TransformComp::operator delete(void* transform, std::size_t size,
     if (FromPool(size, alignment))
         TransformPool().Free(transform);
     else
-        ::operator delete(transform, size, alignment);
+        ::operator delete(transform, alignment);
 }
 
 void Transform::Set2D(const Transform2D& t)

@@ -53,7 +53,7 @@ void ZGameObject::operator delete(void* object, std::size_t size) noexcept
     if (size == sizeof(ZGameObject))
         ObjectPool().Free(object);
     else
-        ::operator delete(object, size);
+        ::operator delete(object);
 }
 
 void* ZGameObject::operator new(std::size_t size, std::align_val_t alignment)
@@ -61,10 +61,10 @@ void* ZGameObject::operator new(std::size_t size, std::align_val_t alignment)
     return ::operator new(size, alignment);
 }
 
-void ZGameObject::operator delete(void* object, std::size_t size,
+void ZGameObject::operator delete(void* object, std::size_t /*size*/,
                                   std::align_val_t alignment) noexcept
 {
-    ::operator delete(object, size, alignment);
+    ::operator delete(object, alignment);
 }
 
 void ZGameObject::SetActive(bool active)

@@ -155,7 +155,7 @@ void Renderable::operator delete(void* sprite, std::size_t size) noexcept
     if (size == sizeof(Renderable))
         SpritePool().Free(sprite);
     else
-        ::operator delete(sprite, size);
+        ::operator delete(sprite);
 }
 
 Renderable::Renderable() : Renderable(kDefaultSprite, kDefaultDelay, kDefaultBlendDestination) {}

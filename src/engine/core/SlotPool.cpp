@@ -145,3 +145,16 @@ std::size_t SlotPool::BlockIndexOf(const std::byte* slot) const
     const auto after = std::upper_bound(mBlocksByStart.begin(), mBlocksByStart.end(), slot, kBelow);
     return (after - 1)->index;
 }
+
+void* AllocateObject(SlotPool& pool, std::size_t pooledSize, std::size_t size)
+{
+    return size == pooledSize ? pool.Allocate() : ::operator new(size);
+}
+
+void FreeObject(SlotPool& pool, std::size_t pooledSize, void* memory, std::size_t size) noexcept
+{
+    if (size == pooledSize)
+        pool.Free(memory);
+    else
+        ::operator delete(memory);
+}

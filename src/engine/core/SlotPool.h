@@ -63,3 +63,9 @@ private:
     std::vector<std::uint64_t> mFullBlocks; // a bit per block, set while it has no free slot
     std::size_t mLiveCount = 0;
 };
+
+// For class-specific operator new and delete: an object of `pooledSize`
+// bytes (the class itself) comes from `pool`, one of another size (a derived
+// class) from the heap.
+void* AllocateObject(SlotPool& pool, std::size_t pooledSize, std::size_t size);
+void FreeObject(SlotPool& pool, std::size_t pooledSize, void* memory, std::size_t size) noexcept;

@@ -45,15 +45,12 @@ ZGameObject::~ZGameObject()
 
 void* ZGameObject::operator new(std::size_t size)
 {
-    return size == sizeof(ZGameObject) ? ObjectPool().Allocate() : ::operator new(size);
+    return AllocateObject(ObjectPool(), sizeof(ZGameObject), size);
 }
 
 void ZGameObject::operator delete(void* object, std::size_t size) noexcept
 {
-    if (size == sizeof(ZGameObject))
-        ObjectPool().Free(object);
-    else
-        ::operator delete(object);
+    FreeObject(ObjectPool(), sizeof(ZGameObject), object, size);
 }
 
 void* ZGameObject::operator new(std::size_t size, std::align_val_t alignment)

@@ -147,15 +147,12 @@ GLenum BlendEquationFor(int function)
 
 void* Renderable::operator new(std::size_t size)
 {
-    return size == sizeof(Renderable) ? SpritePool().Allocate() : ::operator new(size);
+    return AllocateObject(SpritePool(), sizeof(Renderable), size);
 }
 
 void Renderable::operator delete(void* sprite, std::size_t size) noexcept
 {
-    if (size == sizeof(Renderable))
-        SpritePool().Free(sprite);
-    else
-        ::operator delete(sprite);
+    FreeObject(SpritePool(), sizeof(Renderable), sprite, size);
 }
 
 Renderable::Renderable() : Renderable(kDefaultSprite, kDefaultDelay, kDefaultBlendDestination) {}

@@ -45,11 +45,16 @@ void PrefetchZOrders(const std::vector<Renderable*>& list, std::size_t i)
 // std::is_sorted by Z-order, with the entries ahead fetched while it compares.
 bool InZOrder(const std::vector<Renderable*>& list)
 {
+    if (list.empty())
+        return true;
+    float previous = ZOrderOf(list.front());
     for (std::size_t i = 1; i < list.size(); ++i)
     {
         PrefetchZOrders(list, i);
-        if (ZOrderOf(list[i]) < ZOrderOf(list[i - 1]))
+        const float z = ZOrderOf(list[i]);
+        if (z < previous)
             return false;
+        previous = z;
     }
     return true;
 }

@@ -99,6 +99,9 @@ void GraphicsManager::SortChildren(const std::vector<ZGameObject*>& objects)
 {
     for (ZGameObject* object : objects)
     {
+        // Most objects are leaves: nothing to sort below them.
+        if (object->mChildren.empty())
+            continue;
         object->SortChildrenByZ();
         SortChildren(object->mChildren);
     }

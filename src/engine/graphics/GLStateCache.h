@@ -1,7 +1,7 @@
 #pragma once
 // What the sprite path last set in GL, so that a run of sprites sharing a
 // program, a blend mode, pictures and a look sets each only once. The
-// renderer forgets all of it at the start of every frame and camera pass and
+// renderer forgets all of it at the start of every camera pass and
 // after any drawable or line flush that may set GL state behind its back;
 // forgetting is always safe, the next sprite then sets everything again.
 #include "basictypes/Vec2.h"

@@ -145,8 +145,6 @@ void GraphicsManager::RenderFrame()
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Whatever ran since the last frame may have set GL state directly.
-    mGLState.Forget();
 
     std::stable_sort(mCameras.begin(), mCameras.end(),
                      [](const Camera* a, const Camera* b)
@@ -199,8 +197,8 @@ void GraphicsManager::DrawCameraPass(Camera& camera, int windowWidth, int window
         // By index: a sprite's Render may add sprites to this very list.
         std::vector<Renderable*>& list = mRenderables[space];
         mInPass = true;
-        // Line flushes and outlines between passes bind vertex arrays of
-        // their own.
+        // Whatever ran since the last pass (other frames' code, line
+        // flushes) may have set GL state directly.
         mGLState.Forget();
         for (std::size_t i = 0; i < list.size(); ++i)
         {

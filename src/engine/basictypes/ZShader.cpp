@@ -213,6 +213,8 @@ GLuint LinkProgram(IShader& shader, const std::vector<GLuint>& shaders)
 
 void BuildShaderProgram(IShader& shader, const std::string& name)
 {
+    if (!GLContextReady())
+        return;
     const std::string base = "Data/Shaders/" + name;
     std::vector<GLuint> shaders;
     shaders.push_back(CompileShader(GL_VERTEX_SHADER, base + ".vert"));

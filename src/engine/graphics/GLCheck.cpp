@@ -1,5 +1,7 @@
 #include "graphics/GLCheck.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 namespace
@@ -55,4 +57,10 @@ void ReportGLErrors(GLenum (*nextError)(), const char* file, int line)
 void CheckGLError(const char* file, int line)
 {
     ReportGLErrors(&NextGLError, file, line);
+}
+
+bool GLContextReady()
+{
+    // GLEW's pointers stay null until the window's context initialised them.
+    return SDL_GL_GetCurrentContext() != nullptr && glGenVertexArrays != nullptr;
 }

@@ -22,6 +22,12 @@ void CheckGLError(const char* file, int line);
 #define CHECK_GL_DRAW_ERROR() CHECK_GL_ERROR()
 #endif
 
+// A GL context is current and its entry points are loaded. Without one,
+// sprites, skeletons and textures are still built on the CPU side (tests
+// without a window, a level read before the window exists) and hold no GL
+// objects.
+bool GLContextReady();
+
 // The same loop over any error source; CheckGLError passes glGetError.
 void ReportGLErrors(GLenum (*nextError)(), const char* file, int line);
 

@@ -21,6 +21,8 @@ Model::Model()
 Model::~Model()
 {
     mVertices.clear();
+    if (!GLContextReady())
+        return;
     glDeleteBuffers(1, &mEBO);
     glDeleteBuffers(1, &mVBO);
     glDeleteVertexArrays(1, &mVAO);
@@ -28,6 +30,8 @@ Model::~Model()
 
 void Model::CreateBuffers()
 {
+    if (!GLContextReady())
+        return;
     glGenVertexArrays(1, &mVAO);
     glBindVertexArray(mVAO);
     glGenBuffers(1, &mVBO);

@@ -371,6 +371,8 @@ void Renderable::CreateMesh()
 
     // Every call builds new objects: free the last ones first.
     FreeMesh();
+    if (!GLContextReady())
+        return;
     const std::vector<Vec2>& quad = GraphicsManager::GetInstance()->mQuadVertices;
     glGenVertexArrays(1, &mVAO);
     glGenBuffers(1, &mPositionVBO);

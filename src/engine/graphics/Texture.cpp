@@ -96,6 +96,8 @@ Texture::Texture(const std::string& path) : mPath(ForwardSlashes(path))
     mChannels = image.channels;
 
     // A failed image still gets a (0 x 0) texture, so binding it is harmless.
+    if (!GLContextReady())
+        return;
     const GLenum format = image.pixels ? TextureFormatForChannels(image.channels) : GL_RGBA;
     glGenTextures(1, &mId);
     glBindTexture(GL_TEXTURE_2D, mId);

@@ -9,8 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace
 {
+constexpr double kMaxStep = 0.05; // seconds integrated at most per frame
+
 Transform* LocalBlockOf(const ZGameObject* owner)
 {
     return owner != nullptr && owner->mTransform != nullptr ? &owner->mTransform->mLocal : nullptr;
@@ -36,7 +40,11 @@ void RigidBody::Initialize()
 
 void RigidBody::Update()
 {
-    const float dt = static_cast<float>(FrameRateController::GetInstance()->mDeltaTime);
+    // After a stall the measured frame time may be long; integrated in one
+    // step, a falling body would pass through a floor before the collision
+    // solver ever saw them overlap.
+    const float dt =
+        static_cast<float>(std::min(FrameRateController::GetInstance()->mDeltaTime, kMaxStep));
     const bool moves = mInverseMass != 0.0f && mDynamic;
 
     // Gravity as a force of weight: the body falls by mGravity whatever its mass.

@@ -12,7 +12,8 @@ public:
     // Refreshes the copies and registers with the physics and collision
     // systems.
     void Initialize() override;
-    // One integration step by the frame time.
+    // One integration step by the frame time, at most 1/20 s: after a stall
+    // (a level load) a whole long frame at once would carry bodies through floors.
     void Update() override;
     // Leaves both systems.
     void Shutdown() override;

@@ -137,13 +137,51 @@ TEST_F(RigidBodyTest, AStaticBodyNeverMovesOverManySteps)
 
 TEST_F(RigidBodyTest, DragActsOncePerStepAndThePositionUsesTheDampedVelocity)
 {
-    SetDeltaTime(0.5);
+    SetDeltaTime(0.05); // the longest step integrated
     RigidBody* body = AttachDynamic();
     body->mGravity = {0.0f, 0.0f};
     body->mVelocity = {2.0f, 0.0f};
     body->Update();
     EXPECT_FLOAT_EQ(body->mVelocity.x, 1.98f);
-    EXPECT_FLOAT_EQ(Local().positionX, 0.99f);
+    EXPECT_FLOAT_EQ(Local().positionX, 0.099f);
+}
+
+// A stalled frame is integrated as 1/20 s at most, so a falling body moves
+// no farther than in a 1/20 s frame and cannot pass through a floor; shorter
+// frames are integrated as measured. The clock keeps the measured time.
+TEST_F(RigidBodyTest, AFrameIsIntegratedForAtMostOneTwentiethOfASecond)
+{
+    struct Case
+    {
+        const char* what;
+        double frameTime;
+        float velocityY; // after one step from rest, gravity -10, drag 0.99
+        float dy;
+    };
+    // v = -10 x dt x 0.99, dy = v x dt.
+    const Case cases[] = {
+        {"a normal frame", 1.0 / 60.0, -0.165f, -0.00275f},
+        {"just under the cap", 0.04, -0.396f, -0.01584f},
+        {"at the cap", 0.05, -0.495f, -0.02475f},
+        {"a stall of half a second", 0.5, -0.495f, -0.02475f},
+        {"a stall of ten seconds", 10.0, -0.495f, -0.02475f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SetDeltaTime(c.frameTime);
+        Local().positionY = 5.0f;
+        RigidBody* body = AttachDynamic();
+
+        body->Update();
+
+        EXPECT_FLOAT_EQ(body->mVelocity.y, c.velocityY);
+        EXPECT_FLOAT_EQ(Local().positionY, 5.0f + c.dy);
+        EXPECT_EQ(FrameRateController::GetInstance()->mDeltaTime, c.frameTime);
+
+        body->Shutdown();
+        mObject->RemoveComponent(body);
+    }
 }
 
 TEST_F(RigidBodyTest, CopiesFollowTheOwnerAtInitializeAndEveryUpdate)

@@ -541,8 +541,9 @@ TEST_F(RenderTargetTest, DrawingLandsInTheColourTextureBottomRowFirst)
     EXPECT_EQ(rgb[4 * 3 * 3], 0);
 }
 
-TEST_F(RenderTargetTest, DestroyingTheTargetKeepsItsGPUObjects)
+TEST_F(RenderTargetTest, DestroyingTheTargetDeletesItsGPUObjects)
 {
+    // A lit level makes a window-sized target at each load: kept, they add up.
     GLuint framebuffer = 0, depth = 0, color = 0;
     {
         const RenderTarget target(8, 8);
@@ -550,7 +551,7 @@ TEST_F(RenderTargetTest, DestroyingTheTargetKeepsItsGPUObjects)
         depth = target.mDepthBuffer;
         color = target.mColor->mId;
     }
-    EXPECT_TRUE(glIsFramebuffer(framebuffer));
-    EXPECT_TRUE(glIsRenderbuffer(depth));
-    EXPECT_TRUE(glIsTexture(color));
+    EXPECT_FALSE(glIsFramebuffer(framebuffer));
+    EXPECT_FALSE(glIsRenderbuffer(depth));
+    EXPECT_FALSE(glIsTexture(color));
 }

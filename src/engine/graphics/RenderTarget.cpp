@@ -37,12 +37,16 @@ void AllocateDepth(GLuint renderbuffer, int width, int height)
 
 RenderTarget::RenderTarget(int width, int height) : mColor(std::make_unique<Texture>())
 {
-    glGenFramebuffers(1, &mFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-
     ResolveSize(width, height);
     mColor->mWidth = width;
     mColor->mHeight = height;
+    if (!GLContextReady())
+        return;
+    mContext = SDL_GL_GetCurrentContext();
+
+    glGenFramebuffers(1, &mFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+
     glGenTextures(1, &mColor->mId);
     AllocateColor(*mColor);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -61,12 +65,33 @@ RenderTarget::RenderTarget(int width, int height) : mColor(std::make_unique<Text
     CHECK_GL_ERROR();
 }
 
+RenderTarget::~RenderTarget()
+{
+    if (!OwnContextCurrent())
+        return;
+    glDeleteFramebuffers(1, &mFramebuffer);
+    glDeleteRenderbuffers(1, &mDepthBuffer);
+    glDeleteTextures(1, &mColor->mId);
+    mColor->mId = 0;
+    // The renderer's cache may still count the texture's name as bound, and
+    // the next texture made may get that name back.
+    GraphicsManager::GetInstance()->mGLState.Forget();
+    CHECK_GL_ERROR();
+}
+
 void RenderTarget::Resize(int width, int height)
 {
     ResolveSize(width, height);
     mColor->mWidth = width;
     mColor->mHeight = height;
+    if (!OwnContextCurrent())
+        return;
     AllocateColor(*mColor);
     AllocateDepth(mDepthBuffer, width, height);
     CHECK_GL_ERROR();
+}
+
+bool RenderTarget::OwnContextCurrent() const
+{
+    return mContext != nullptr && SDL_GL_GetCurrentContext() == mContext && GLContextReady();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // An image texture on the GPU, one per image file (the resource manager wraps
 // each in a TResource<Texture>), or the colour record of a render target.
-// The GL texture lives until the process ends: the destructor frees only the
-// record, since the resource manager may keep released textures alive until
-// exit and render targets' pictures may still be bound.
+// An image's GL texture lives until the process ends: the destructor frees
+// only the record, since the resource manager may keep released textures
+// alive until exit. A render target's colour texture is deleted by its
+// RenderTarget.
 #include <GL/glew.h>
 
 #include <cstdint>

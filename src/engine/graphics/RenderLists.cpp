@@ -3,6 +3,7 @@
 #include "factory/Factory.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
+#include "graphics/Lighting.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
 #include "graphics/SpineSkeletonComp.h"
@@ -26,6 +27,7 @@ bool GraphicsManager::Initialize()
     // order around the camera as they are written.
     RegisterCreator<Camera>(factory);
     RegisterCreator<SpineSkeletonComp>(factory);
+    RegisterCreator<Lighting>(factory);
     return false;
 }
 

@@ -1,7 +1,16 @@
 #include "game/AnimatorMGR.h"
 
 #include "factory/Factory.h"
+#include "game/Aiming.h"
 #include "game/Animator.h"
+#include "game/FloorComp.h"
+#include "game/LightFeedback.h"
+#include "game/MaskFeedback.h"
+#include "game/MaskScript.h"
+#include "game/Movement.h"
+#include "game/MovementStates.h"
+#include "game/TargetComp.h"
+#include "game/TargetHighligher.h"
 
 #include <algorithm>
 
@@ -23,7 +32,18 @@ namespace
 // ReturningNoButton, Purple5, ReturningYesButton, VsyncOnOff, HowToPlay,
 // HowToPlayImage. (SoundSlider before ProBut leaves "ProBut" without a
 // parent; MenuComp is registered by main first and keeps main's creator.)
-void RegisterScriptCreators(Factory& /*factory*/) {}
+void RegisterScriptCreators(Factory& factory)
+{
+    RegisterCreator<MaskScript>(factory);
+    RegisterCreator<TargetComp>(factory);
+    RegisterCreator<FloorComp>(factory);
+    RegisterCreator<Aiming>(factory);
+    RegisterCreator<Movement>(factory);
+    RegisterCreator<MovementStates>(factory);
+    RegisterCreator<TargetHighligher>(factory);
+    RegisterCreator<LightFeedback>(factory);
+    RegisterCreator<MaskFeedback>(factory);
+}
 } // namespace
 
 AnimatorMGR::WalkScope::WalkScope(AnimatorMGR& manager) : mManager(manager)

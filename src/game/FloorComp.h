@@ -1,0 +1,14 @@
+#pragma once
+#include "game/Animator.h"
+
+// Marks the ground the player stands on with the tag "Floor". It has no
+// per-step work and never joins the script lists.
+class FloorComp : public Animator
+{
+public:
+    ZENTRIK_TYPE(FloorComp, Animator)
+
+    // Tags the owner "Floor" when it is not tagged so already.
+    void Initialize() override;
+    void Inspect() override;
+};

@@ -1,5 +1,7 @@
 #include "Sprites.h"
 
+#include "TutorialSprites.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -193,5 +195,13 @@ std::vector<SpriteFile> AllSprites()
     sprites.push_back({"Strip3.png", MakeStrip(3, 16)});
     sprites.push_back({"Strip11.png", MakeStrip(11, 16)});
     sprites.push_back({"SarvoltLogo.png", MakeLogo()});
+    sprites.push_back({"Floor.png", MakeFloor()});
+    sprites.push_back({"Floor_night.png", MakeFloorAtNight()});
+    sprites.push_back({"Background.png", MakeBackground()});
+    sprites.push_back({"Background_night.png", MakeBackgroundAtNight()});
+    sprites.push_back({"HookRing.png", MakeHookRing()});
+    sprites.push_back({"HookRing_night.png", MakeHookRingAtNight()});
+    sprites.push_back({"MaskPickup.png", MakeMaskPickup()});
+    sprites.push_back({"MaskPickup_night.png", MakeMaskPickupAtNight()});
     return sprites;
 }

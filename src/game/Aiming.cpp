@@ -1,5 +1,6 @@
 #include "game/Aiming.h"
 
+#include "core/InputCodes.h"
 #include "core/InputManager.h"
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
@@ -14,14 +15,6 @@ Vec2 gSearchOrigin{0.0f, 0.0f};
 
 namespace
 {
-constexpr int kScancodeA = 4;
-constexpr int kScancodeD = 7;
-constexpr int kScancodeM = 16;
-constexpr int kScancodeN = 17;
-constexpr int kScancodeS = 22;
-constexpr int kScancodeW = 26;
-constexpr int kAxisLeftX = 0;
-constexpr int kAxisLeftY = 1;
 constexpr int kModePad = 1;
 constexpr int kModeKeyboard = 2;
 

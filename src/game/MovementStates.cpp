@@ -3,6 +3,7 @@
 #include "audio/OneShotSounds.h"
 #include "audio/SoundEmitter.h"
 #include "core/FrameRateController.h"
+#include "core/InputCodes.h"
 #include "core/InputManager.h"
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
@@ -35,14 +36,6 @@ int gAnimationPhase = 0;
 
 namespace
 {
-constexpr int kScancodeA = 4;
-constexpr int kScancodeD = 7;
-constexpr int kScancodeSpace = 44;
-constexpr int kScancodeLeftShift = 225;
-constexpr int kPadButtonA = 0;
-constexpr int kPadButtonX = 2;
-constexpr int kPadRightShoulder = 10;
-
 // Below this world height the player has fallen out of the level.
 constexpr float kFallLimit = -14.0f;
 

@@ -1,6 +1,7 @@
 // The player's four movement states: Idle, Walk, Jump and Fall.
 #include "game/MovementStates.h"
 
+#include "core/InputCodes.h"
 #include "core/InputManager.h"
 #include "core/ZGameObject.h"
 #include "graphics/SpineSkeletonComp.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-constexpr int kScancodeLeftShift = 225;
-constexpr int kPadButtonX = 2;
-
 bool IsNamed(const spine::Animation* animation, const char* name)
 {
     return animation != nullptr && animation->GetName() == name;

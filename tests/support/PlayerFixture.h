@@ -23,11 +23,12 @@
 #include "spine/Animation.h"
 #include "spine/AnimationState.h"
 #include "spine/TrackEntry.h"
+#include "support/RepositoryData.h"
+#include "support/TestKeyboard.h"
 #include "support/WorldFixture.h"
 
 #include <SDL.h>
 
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,10 +52,6 @@ protected:
         mSavedFps = clock->mFps;
         SetFrameTime(1.0 / 60.0);
 
-        InputManager* input = InputManager::GetInstance();
-        input->SetKeyStateSource([this] { return mKeys.data(); });
-        input->mKeyState = mKeys.data();
-        ClearInput();
         gAnimationPhase = 0;
         Editor::GetInstance()->mCurrentFile = "Tutorial.json";
 
@@ -69,21 +66,13 @@ protected:
     void TearDown() override
     {
         WorldFixture::TearDown();
-        InputManager* input = InputManager::GetInstance();
         ClearInput();
-        input->SetKeyStateSource(nullptr);
-        input->mKeyState = nullptr;
-        input->mController = nullptr;
+        InputManager::GetInstance()->mController = nullptr;
         FrameRateController* clock = FrameRateController::GetInstance();
         clock->mDeltaTime = mSavedDeltaTime;
         clock->mFps = mSavedFps;
         gAnimationPhase = 0;
         Editor::GetInstance()->mCurrentFile.clear();
-    }
-
-    static std::filesystem::path RepositoryData()
-    {
-        return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "Data";
     }
 
     // An archetype holding one silent emitter, named like the game's own.
@@ -184,31 +173,9 @@ protected:
             GameStep();
     }
 
-    // Keys as the poll leaves them: down in the live state and the table.
-    void Press(int scancode)
-    {
-        mKeys[static_cast<std::size_t>(scancode)] = 1;
-        InputManager::GetInstance()->mKeyDown[static_cast<std::size_t>(scancode)] = true;
-    }
-    void Release(int scancode)
-    {
-        InputManager* input = InputManager::GetInstance();
-        mKeys[static_cast<std::size_t>(scancode)] = 0;
-        input->mKeyDown[static_cast<std::size_t>(scancode)] = false;
-        input->mKeyHeld[static_cast<std::size_t>(scancode)] = false;
-    }
-    void ClearInput()
-    {
-        InputManager* input = InputManager::GetInstance();
-        mKeys.fill(0);
-        input->mKeyDown.fill(false);
-        input->mKeyHeld.fill(false);
-        input->mKeyReleased.fill(false);
-        input->mButtons.fill(false);
-        input->mPrevButtons.fill(false);
-        input->mAxes.fill(0);
-        input->mPrevAxes.fill(0);
-    }
+    void Press(int scancode) { mKeyboard.Press(scancode); }
+    void Release(int scancode) { mKeyboard.Release(scancode); }
+    void ClearInput() { mKeyboard.Clear(); }
 
     std::string TrackZeroAnimation() const
     {
@@ -234,7 +201,7 @@ protected:
         return {world.positionX, world.positionY};
     }
 
-    std::array<Uint8, SDL_NUM_SCANCODES> mKeys{};
+    TestKeyboard mKeyboard;
     ZGameObject* mSpace = nullptr;
     ZGameObject* mFloor = nullptr;
     ZGameObject* mPlayer = nullptr;

@@ -6,6 +6,7 @@
 #include "audio/SoundListener.h"
 #include "core/FrameRateController.h"
 #include "core/GlobalFlags.h"
+#include "core/InputCodes.h"
 #include "core/InputManager.h"
 #include "core/ProcessExit.h"
 #include "core/WorldQueries.h"
@@ -27,10 +28,6 @@
 
 namespace
 {
-constexpr int kScancodeF4 = 61;
-constexpr int kScancodeEscape = 41;
-constexpr int kPadButtonStart = 6;
-
 // The creators that no system registers itself. Each class joins this list as
 // it is written: SoundEmitter, SoundListener, Tilemap, MenuComp,
 // GameplaySound, CrunchyFloor, VasijaComp, LightSwitch, Guide, in that order.

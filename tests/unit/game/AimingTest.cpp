@@ -6,7 +6,10 @@
 #include "game/AnimatorMGR.h"
 #include "support/WorldFixture.h"
 
+#include "support/TestKeyboard.h"
+#include "support/WithVirtualPad.h"
 #include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,10 +61,6 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        InputManager* input = InputManager::GetInstance();
-        input->SetKeyStateSource([this] { return mKeys.data(); });
-        input->mKeyState = mKeys.data();
-        ClearInput();
         gSearchOrigin = {0.0f, 0.0f};
         BuildWorld();
     }
@@ -69,10 +68,7 @@ protected:
     void TearDown() override
     {
         WorldFixture::TearDown();
-        InputManager* input = InputManager::GetInstance();
         ClearInput();
-        input->SetKeyStateSource(nullptr);
-        input->mKeyState = nullptr;
         gSearchOrigin = {0.0f, 0.0f};
     }
 
@@ -86,28 +82,9 @@ protected:
         mAim = static_cast<Aiming*>(mPlayer->AddComponent(std::make_unique<Aiming>()));
     }
 
-    void Press(int scancode)
-    {
-        mKeys[static_cast<std::size_t>(scancode)] = 1;
-        InputManager::GetInstance()->mKeyDown[static_cast<std::size_t>(scancode)] = true;
-    }
-    // As the key-up event leaves the tables.
-    void Release(int scancode)
-    {
-        InputManager* input = InputManager::GetInstance();
-        mKeys[static_cast<std::size_t>(scancode)] = 0;
-        input->mKeyDown[static_cast<std::size_t>(scancode)] = false;
-        input->mKeyHeld[static_cast<std::size_t>(scancode)] = false;
-    }
-    void ClearInput()
-    {
-        InputManager* input = InputManager::GetInstance();
-        mKeys.fill(0);
-        input->mKeyDown.fill(false);
-        input->mKeyHeld.fill(false);
-        input->mKeyReleased.fill(false);
-        input->mAxes.fill(0);
-    }
+    void Press(int scancode) { mKeyboard.Press(scancode); }
+    void Release(int scancode) { mKeyboard.Release(scancode); }
+    void ClearInput() { mKeyboard.Clear(); }
 
     ZGameObject* Target(const std::string& name, Vec2 position)
     {
@@ -126,7 +103,7 @@ protected:
 
     static constexpr Vec2 kPlayerAt{2.0f, 1.0f};
 
-    std::array<Uint8, SDL_NUM_SCANCODES> mKeys{};
+    TestKeyboard mKeyboard;
     ZGameObject* mSpace = nullptr;
     ZGameObject* mPlayer = nullptr;
     Aiming* mAim = nullptr;
@@ -286,7 +263,7 @@ TEST_F(AimingTest, AKeyCountsFromItsFirstSightUntilItsKeyUp)
     Press(kD);
     EXPECT_TRUE(input.KeyTriggered(kD)); // another reader saw the press first
     EXPECT_FLOAT_EQ(mAim->AimDirection().x, 1.0f);
-    mKeys[kD] = 0; // no key-up yet
+    mKeyboard.LetGoUnseen(kD); // no key-up yet
     EXPECT_FLOAT_EQ(mAim->AimDirection().x, 1.0f);
     Release(kD);
     EXPECT_TRUE(std::isnan(mAim->AimDirection().x));
@@ -394,36 +371,8 @@ TEST_F(AimingTest, OnlyObjectsTaggedTargetAreCandidatesInWorldOrder)
     EXPECT_EQ(mAim->FindTarget(kRange, kPlayerAt, {1.0f, 0.0f}), nullptr);
 }
 
-// A virtual game controller as the input manager's controller 0.
-class AimingPadTest : public AimingTest
-{
-protected:
-    void SetUp() override
-    {
-        AimingTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        mDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-        if (mDevice < 0)
-            GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-        mPad = SDL_GameControllerOpen(mDevice);
-        ASSERT_NE(mPad, nullptr) << SDL_GetError();
-        InputManager::GetInstance()->mController = mPad;
-    }
-    void TearDown() override
-    {
-        InputManager::GetInstance()->mController = nullptr;
-        if (mPad != nullptr)
-            SDL_GameControllerClose(mPad);
-        if (mDevice >= 0)
-            SDL_JoystickDetachVirtual(mDevice);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        AimingTest::TearDown();
-    }
-
-    int mDevice = -1;
-    SDL_GameController* mPad = nullptr;
-};
+// The same with a virtual game controller.
+using AimingPadTest = WithVirtualPad<AimingTest>;
 
 TEST_F(AimingPadTest, TheStickAimsWithUpPositiveAndPicksTheExamplesFirstTarget)
 {

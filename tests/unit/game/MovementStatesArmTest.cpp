@@ -13,6 +13,8 @@
 #include "spine/TrackEntry.h"
 #include "support/PlayerFixture.h"
 
+#include "support/WithVirtualPad.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -417,44 +419,15 @@ TEST_F(MovementStatesArmTest, AHangWithoutATargetLeavesThePlayerWhereItIs)
     EXPECT_EQ(mStates->CurrentState(), MoveState::Fall);
 }
 
-// A virtual game controller as the input manager's controller 0.
-class MovementStatesArmPadTest : public MovementStatesArmTest
+// The same with a virtual game controller.
+class MovementStatesArmPadTest : public WithVirtualPad<MovementStatesArmTest>
 {
 protected:
-    void SetUp() override
-    {
-        MovementStatesArmTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        mInitialised = true;
-        mDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-        if (mDevice < 0)
-            GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-        mPad = SDL_GameControllerOpen(mDevice);
-        ASSERT_NE(mPad, nullptr) << SDL_GetError();
-        InputManager::GetInstance()->mController = mPad;
-    }
-    void TearDown() override
-    {
-        InputManager::GetInstance()->mController = nullptr;
-        if (mPad != nullptr)
-            SDL_GameControllerClose(mPad);
-        if (mDevice >= 0)
-            SDL_JoystickDetachVirtual(mDevice);
-        if (mInitialised)
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        MovementStatesArmTest::TearDown();
-    }
-
     void Hold(bool down)
     {
         InputManager::GetInstance()->mButtons[kPadRightShoulder] = down;
         InputManager::GetInstance()->mPrevButtons[kPadRightShoulder] = down;
     }
-
-    bool mInitialised = false;
-    int mDevice = -1;
-    SDL_GameController* mPad = nullptr;
 };
 
 TEST_F(MovementStatesArmPadTest, HoldingTheShoulderHangsOnTheHookPointUntilReleased)

@@ -8,6 +8,8 @@
 #include "spine/Slot.h"
 #include "support/PlayerFixture.h"
 
+#include "support/WithVirtualPad.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -397,36 +399,8 @@ TEST_F(MovementStatesTest, WithoutASkeletonThePlayerStaysInert)
     EXPECT_EQ(states->BoneWorldPosition("Arm_Cursed").x, 0.0f);
 }
 
-// A virtual game controller as the input manager's controller 0.
-class MovementStatesPadTest : public PlayerFixture
-{
-protected:
-    void SetUp() override
-    {
-        PlayerFixture::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        mDevice = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-        if (mDevice < 0)
-            GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
-        mPad = SDL_GameControllerOpen(mDevice);
-        ASSERT_NE(mPad, nullptr) << SDL_GetError();
-        InputManager::GetInstance()->mController = mPad;
-    }
-    void TearDown() override
-    {
-        InputManager::GetInstance()->mController = nullptr;
-        if (mPad != nullptr)
-            SDL_GameControllerClose(mPad);
-        if (mDevice >= 0)
-            SDL_JoystickDetachVirtual(mDevice);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        PlayerFixture::TearDown();
-    }
-
-    int mDevice = -1;
-    SDL_GameController* mPad = nullptr;
-};
+// The same with a virtual game controller.
+using MovementStatesPadTest = WithVirtualPad<PlayerFixture>;
 
 TEST_F(MovementStatesPadTest, TheAButtonIsReportedToTheFirstQueryOnly)
 {
@@ -524,4 +498,77 @@ TEST_F(MovementStatesTest, ThePlayerArchetypeLoadsSilentlyIntoAWorkingPlayer)
     EXPECT_TRUE(states->Skeleton->HasSkeletonData());
     EXPECT_TRUE(states->Body->mDynamic);
     EXPECT_EQ(states->CurrentState(), MoveState::Idle);
+}
+
+TEST_F(MovementStatesTest, AnExportWithoutTheNamesMovesThePlayerAndTouchesNoTrack)
+{
+    // A skeleton whose export did not load: no animation, bone, slot or track.
+    ZGameObject* player = ChildOf(mSpace, "Hollow");
+    Place(player, {20.0f, 0.0f});
+    auto body = std::make_unique<RigidBody>();
+    body->mDynamic = true;
+    body->mGravity = {0.0f, 0.0f}; // stays on the floor without the solver
+    auto* hollowBody = static_cast<RigidBody*>(player->AddComponent(std::move(body)));
+    auto collider = std::make_unique<Collider>();
+    collider->mPositionOffset = {0.0f, 0.5f};
+    player->AddComponent(std::move(collider));
+    player->AddComponent(std::make_unique<Aiming>());
+    auto skeleton = std::make_unique<SpineSkeletonComp>();
+    skeleton->mPath = "Data/Spine/missing/export/missing";
+    skeleton->LoadData();
+    skeleton->CreateSkeleton();
+    auto* hollowSkeleton =
+        static_cast<SpineSkeletonComp*>(player->AddComponent(std::move(skeleton)));
+    auto* states =
+        static_cast<MovementStates*>(player->AddComponent(std::make_unique<MovementStates>()));
+    ASSERT_FALSE(hollowSkeleton->HasSkeletonData());
+    EXPECT_EQ(states->CurrentEntry(0), nullptr);
+
+    // Walk, jump (which waits for an event that never comes) and the ending.
+    Press(kD);
+    for (int i = 0; i < 30; ++i)
+    {
+        states->Update();
+        hollowBody->Update();
+    }
+    EXPECT_EQ(states->CurrentState(), MoveState::Walk);
+    EXPECT_GT(player->mTransform->mLocal.positionX, 20.0f);
+    Release(kD);
+    states->Update();
+    EXPECT_EQ(states->CurrentState(), MoveState::Idle);
+    states->SetState(MoveState::Jump);
+    states->Update();
+    states->Update();
+    EXPECT_EQ(states->CurrentState(), MoveState::Jump);
+    EXPECT_EQ(states->BoneWorldPosition("Arm_Cursed").x, player->mTransform->mWorld.positionX);
+    states->SetMaskSkin(3);
+    states->LevelEnding = true;
+    states->Update(); // an empty track has played through
+    EXPECT_FALSE(states->LevelEnding);
+    EXPECT_FALSE(states->mActive);
+    EXPECT_EQ(states->CurrentEntry(0), nullptr);
+}
+
+TEST_F(MovementStatesTest, TheEndFaderCoversTheViewOverThePlayer)
+{
+    mScratch.Write("Data/Archtypes/fadertolast.json",
+                   R"({"..Main": {".name": "Fader", "Orientation": 0.0,
+                       "Position": {"x": 0.0, "y": 0.0}, "Scale": {"x": 1.0, "y": 1.0},
+                       "Z-Order": 0.0, "children": null,
+                       "comps": [{".type": "TransformComp", "position": {"x": 0.0, "y": 0.0},
+                                  "rotation": 0.0, "scale": {"x": 1.0, "y": 1.0}}]}})");
+    Editor::GetInstance()->mCurrentFile = "finallevel.json";
+    Place(mPlayer, {4.0f, -15.0f});
+    mStates->Update();
+    EXPECT_FALSE(mStates->mActive);
+    ASSERT_EQ(CountNamed("Fader"), 1u);
+    const ZGameObject* fader = mSpace->mChildren.back();
+    for (const Transform* block : {&fader->mTransform->mLocal, &fader->mTransform->mWorld})
+    {
+        EXPECT_FLOAT_EQ(block->zOrder, 50.0f);
+        EXPECT_FLOAT_EQ(block->positionX, 4.0f);
+        EXPECT_FLOAT_EQ(block->positionY, -15.0f);
+        EXPECT_FLOAT_EQ(block->scaleX, 800.0f);
+        EXPECT_FLOAT_EQ(block->scaleY, 400.0f);
+    }
 }

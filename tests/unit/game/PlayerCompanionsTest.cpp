@@ -18,6 +18,7 @@
 #include "graphics/Renderable.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
+#include "support/AttachUninitialised.h"
 #include "support/WorldFixture.h"
 
 #include <SDL.h>
@@ -86,17 +87,6 @@ void Place(ZGameObject* object, Vec2 position)
     local.positionX = position.x;
     local.positionY = position.y;
     object->UpdateTransformTree();
-}
-
-// The player script as the overlays read it: attached under its name but
-// not initialised (its fields are set directly).
-MovementStates* AttachStates(ZGameObject* player)
-{
-    auto states = std::make_unique<MovementStates>();
-    MovementStates* raw = states.get();
-    raw->mOwner = player;
-    player->mComponents.push_back(std::move(states));
-    return raw;
 }
 
 // A world with a space, the script creators and a frame time of 1/60 s.
@@ -316,7 +306,7 @@ protected:
         CompanionsTest::SetUp();
         mPlayer = ChildOf(mSpace, "Player");
         mPlayer->mTags.push_back("Player");
-        mStates = AttachStates(mPlayer);
+        mStates = AttachUninitialised<MovementStates>(mPlayer);
         mCameraObject = MakeCamera();
         mOverlayObject = ChildOf(mSpace, "Overlay");
         mSprite =
@@ -459,7 +449,7 @@ TEST_F(MaskFeedbackTest, AnOverlayMadeFirstFindsThePlayerAndTheCameraLater)
 
     mPlayer = ChildOf(mSpace, "Player");
     mPlayer->mTags.push_back("Player");
-    mStates = AttachStates(mPlayer);
+    mStates = AttachUninitialised<MovementStates>(mPlayer);
     mStates->MaskOn = true;
     mSprite->mAlpha = 0.0f;
     mOverlay->Update();
@@ -497,7 +487,7 @@ TEST_F(CompanionsTest, OverlaysLeaveEverythingAloneWhileWhatTheyReadIsMissing)
             if (c.playerScript)
             {
                 player->mTags.push_back("Player");
-                AttachStates(player)->MaskOn = true;
+                AttachUninitialised<MovementStates>(player)->MaskOn = true;
             }
             ZGameObject* camera = ChildOf(mSpace, "Camera");
             camera->mTags.push_back("Camera");

@@ -8,6 +8,8 @@
 #include "graphics/SpineSkeletonComp.h"
 #include "resourcemanager/ResourceManager.h"
 #include "spine/AnimationState.h"
+#include "support/AttachUninitialised.h"
+#include "support/RepositoryData.h"
 #include "support/WorldFixture.h"
 
 #include <SDL.h>
@@ -32,17 +34,6 @@ Vec2 WorldOf(const ZGameObject* object)
     return {world.positionX, world.positionY};
 }
 
-// The player script as the highlighter reads it: attached under its name but
-// not initialised (its fields are set directly).
-MovementStates* AttachStates(ZGameObject* player)
-{
-    auto states = std::make_unique<MovementStates>();
-    MovementStates* raw = states.get();
-    raw->mOwner = player;
-    player->mComponents.push_back(std::move(states));
-    return raw;
-}
-
 // A space with a player (tagged "Player", carrying the player script), a
 // target below a moved parent, and a marker with a skeleton.
 class TargetHighligherTest : public WorldFixture
@@ -58,22 +49,12 @@ protected:
         mSpace = NewSpace("Main");
         mPlayer = ChildOf(mSpace, "Player");
         mPlayer->mTags.push_back("Player");
-        mStates = AttachStates(mPlayer);
+        mStates = AttachUninitialised<MovementStates>(mPlayer);
         ZGameObject* shelf = ChildOf(mSpace, "Shelf");
         Place(shelf, {10.0f, 2.0f});
         mTarget = ChildOf(shelf, "Jar");
         Place(mTarget, {1.0f, 0.5f});
         mMarker = MakeMarker();
-    }
-
-    static std::filesystem::path RepositoryData()
-    {
-        return std::filesystem::path(__FILE__)
-                   .parent_path()
-                   .parent_path()
-                   .parent_path()
-                   .parent_path() /
-               "Data";
     }
 
     ZGameObject* MakeMarker(bool withSkeleton = true)

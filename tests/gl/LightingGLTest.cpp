@@ -4,6 +4,7 @@
 // targets' GPU objects once the world is gone. The level's pictures load from
 // the repository's Data.
 #include "FrameTest.h"
+#include "TexturePicture.h"
 
 #include "core/MaskSpace.h"
 #include "core/Space.h"
@@ -106,37 +107,6 @@ bool SameBlock(const Transform& a, const Transform& b)
            a.scaleY == b.scaleY && a.rotation == b.rotation && a.zOrder == b.zOrder;
 }
 
-// The red channel of a texture, rows bottom-up.
-struct Channel
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    int At(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return -1;
-        return rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)) *
-                   3];
-    }
-};
-
-Channel ReadTexture(GLuint texture)
-{
-    Channel picture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &picture.width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &picture.height);
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) *
-                       static_cast<std::size_t>(picture.height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return picture;
-}
-
 // The GL names of a render target.
 struct TargetNames
 {
@@ -212,7 +182,7 @@ protected:
         if (mask == nullptr || mask->mTargetTexture == nullptr)
             return -1;
         const auto [px, py] = OnScreen(*mask, x, y);
-        return ReadTexture(mask->mTargetTexture->mColor->mId).At(px, py);
+        return ReadTexture(mask->mTargetTexture->mColor->mId).At(px, py)[0];
     }
 
     static void Move(ZGameObject& object, float x, float y)

@@ -5,6 +5,7 @@
 // spaces with cameras and sprites of flat colours; positions on screen follow
 // from the camera's view rectangle and the letterboxed viewport.
 #include "FrameTest.h"
+#include "TexturePicture.h"
 
 #include "core/FrameRateController.h"
 #include "core/GlobalFlags.h"
@@ -88,37 +89,6 @@ bool LineAt(WindowPoint at, Pixel colour)
         if (Near(WindowPixel({at.x + dx, at.y}), colour))
             return true;
     return false;
-}
-
-// The whole colour texture of a render target, rows bottom-up, and its size
-// as the GPU has it.
-struct TexturePicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    Pixel At(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) *
-                              3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-TexturePicture ReadTexture(GLuint texture)
-{
-    TexturePicture picture;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &picture.width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &picture.height);
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) *
-                       static_cast<std::size_t>(picture.height) * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return picture;
 }
 
 GLint RenderbufferSize(GLuint renderbuffer, GLenum which)

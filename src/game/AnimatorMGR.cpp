@@ -3,14 +3,25 @@
 #include "factory/Factory.h"
 #include "game/Aiming.h"
 #include "game/Animator.h"
+#include "game/AntiLogo.h"
+#include "game/ChangeDirMove.h"
+#include "game/Checkpoint.h"
+#include "game/Door.h"
+#include "game/EnemyBehavior.h"
+#include "game/Fad.h"
+#include "game/Fader.h"
 #include "game/FloorComp.h"
 #include "game/LightFeedback.h"
+#include "game/Logo.h"
 #include "game/MaskFeedback.h"
 #include "game/MaskScript.h"
 #include "game/Movement.h"
 #include "game/MovementStates.h"
+#include "game/Path2D.h"
+#include "game/Skipper.h"
 #include "game/TargetComp.h"
 #include "game/TargetHighligher.h"
+#include "game/Warper.h"
 
 #include <algorithm>
 
@@ -39,10 +50,21 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<FloorComp>(factory);
     RegisterCreator<Aiming>(factory);
     RegisterCreator<Movement>(factory);
+    RegisterCreator<EnemyBehavior>(factory);
+    RegisterCreator<ChangeDirMove>(factory);
+    RegisterCreator<Path2D>(factory);
     RegisterCreator<MovementStates>(factory);
+    RegisterCreator<Door>(factory);
+    RegisterCreator<Checkpoint>(factory);
+    RegisterCreator<Fader>(factory);
+    RegisterCreator<Logo>(factory);
+    RegisterCreator<Warper>(factory);
     RegisterCreator<TargetHighligher>(factory);
+    RegisterCreator<AntiLogo>(factory);
+    RegisterCreator<Fad>(factory);
     RegisterCreator<LightFeedback>(factory);
     RegisterCreator<MaskFeedback>(factory);
+    RegisterCreator<Skipper>(factory);
 }
 } // namespace
 

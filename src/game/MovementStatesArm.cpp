@@ -7,6 +7,7 @@
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "game/Aiming.h"
+#include "game/EnemyBehavior.h"
 #include "game/GameManager.h"
 #include "graphics/SpineSkeletonComp.h"
 #include "physics/Collider.h"
@@ -78,9 +79,19 @@ bool InsideColliderBox(const Collider& collider, Vec2 point)
 // --- what the arm does to what it hits ------------------------------------------
 // Each ends the throw in ArmReturn; their effects come with the classes named.
 
-// EnemyBehavior: unless the player is masked and the enemy has no helmet, a
-// hittable enemy gets OnHit, and a hit on one without a helmet earns the mask.
-void HitEnemy(MovementStates& /*player*/, ZGameObject& /*enemy*/) {}
+// Unless the player is masked and the enemy has no helmet, a hittable enemy
+// gets OnHit, and a hit on one without a helmet earns the mask.
+void HitEnemy(MovementStates& player, ZGameObject& enemy)
+{
+    auto* behavior = dynamic_cast<EnemyBehavior*>(enemy.FindComponent("EnemyBehavior"));
+    if (behavior == nullptr || !behavior->Hittable)
+        return;
+    if (player.MaskOn && !behavior->Helmet)
+        return;
+    behavior->OnHit();
+    if (!behavior->Helmet)
+        player.MaskEarned = true;
+}
 
 // VasijaComp: an unbroken jar is broken (Break) and marked broken.
 void HitJar(ZGameObject& /*jar*/) {}

@@ -16,6 +16,7 @@
 #include "factory/Factory.h"
 #include "game/AnimatorMGR.h"
 #include "game/GameManager.h"
+#include "game/Guide.h"
 #include "graphics/DebugLineBuffer.h"
 #include "graphics/GraphicsManager.h"
 #include "physics/CollisionSystem.h"
@@ -35,6 +36,7 @@ void RegisterMainCreators(Factory& factory)
 {
     RegisterCreator<SoundEmitter>(factory);
     RegisterCreator<SoundListener>(factory);
+    RegisterCreator<Guide>(factory);
 }
 
 void CreateSystems()

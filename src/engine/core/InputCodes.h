@@ -4,10 +4,14 @@
 
 inline constexpr int kScancodeA = 4;
 inline constexpr int kScancodeD = 7;
+inline constexpr int kScancodeG = 10;
+inline constexpr int kScancodeH = 11;
+inline constexpr int kScancodeK = 14;
 inline constexpr int kScancodeM = 16;
 inline constexpr int kScancodeN = 17;
 inline constexpr int kScancodeS = 22;
 inline constexpr int kScancodeW = 26;
+inline constexpr int kScancodeReturn = 40;
 inline constexpr int kScancodeEscape = 41;
 inline constexpr int kScancodeSpace = 44;
 inline constexpr int kScancodeF4 = 61;

@@ -3,7 +3,9 @@
 #include "game/MovementStates.h"
 
 #include "audio/SoundEmitter.h"
+#include "core/Random.h"
 #include "game/Aiming.h"
+#include "game/EnemyBehavior.h"
 #include "game/GameManager.h"
 #include "graphics/SpineSkeletonComp.h"
 #include "physics/Collider.h"
@@ -335,6 +337,94 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowEndCase{"HookPoint", true, {"Target"}, 10.0f, MoveState::Reel, false},
         ThrowEndCase{"HookPointOutOfRange", true, {"Target"}, 14.5f, MoveState::ArmReturn, false}),
     [](const ::testing::TestParamInfo<ThrowEndCase>& param)
+    { return std::string(param.param.name); });
+
+// --- the arm's hit on an enemy --------------------------------------------------------------
+
+struct EnemyHitCase
+{
+    const char* name;
+    bool script; // the enemy object carries an EnemyBehavior
+    bool helmet;
+    bool hittable;
+    bool walkingToNoise;
+    bool masked;
+    const char* requested; // the state the enemy is sent to; "" for none
+    bool maskEarned;
+};
+
+std::ostream& operator<<(std::ostream& out, const EnemyHitCase& c)
+{
+    return out << c.name;
+}
+
+class EnemyHitTest : public MovementStatesArmTest,
+                     public ::testing::WithParamInterface<EnemyHitCase>
+{
+protected:
+    // The enemy script draws its skin from the shared generator.
+    void SetUp() override
+    {
+        MovementStatesArmTest::SetUp();
+        SeedRand(1);
+    }
+    void TearDown() override
+    {
+        SeedRand(1);
+        MovementStatesArmTest::TearDown();
+    }
+};
+
+TEST_P(EnemyHitTest, TheHitKnocksOutOrStunsAndAKnockOutEarnsTheMask)
+{
+    const EnemyHitCase& c = GetParam();
+    ZGameObject* enemy = MakeRing(FromArm({5.0f, 0.0f}), {"Target", "GAIZTO"});
+    EnemyBehavior* behavior = nullptr;
+    if (c.script)
+    {
+        auto script = std::make_unique<EnemyBehavior>();
+        script->Helmet = c.helmet;
+        behavior = static_cast<EnemyBehavior*>(enemy->AddComponent(std::move(script)));
+        behavior->Hittable = c.hittable;
+        behavior->WalkingToNoise = c.walkingToNoise;
+    }
+    mStates->MaskOn = c.masked;
+    mStates->ThrowTarget = enemy;
+    Force(MoveState::ArmThrow);
+    StepsIn(MoveState::ArmThrow);
+
+    EXPECT_EQ(mStates->CurrentState(), MoveState::ArmReturn);
+    EXPECT_EQ(mStates->MaskEarned, c.maskEarned);
+    if (behavior != nullptr)
+    {
+        const std::string requested = c.requested;
+        const State* expected = &behavior->WalkPath; // no change asked for
+        if (requested == "Dead")
+            expected = &behavior->Dead;
+        else if (requested == "TochoEnemy")
+            expected = &behavior->TochoEnemy;
+        EXPECT_EQ(behavior->Machine.mNext, expected);
+    }
+
+    // The mask goes on once the arm is back.
+    StepsIn(MoveState::ArmReturn);
+    EXPECT_EQ(mStates->CurrentState(), MoveState::Idle);
+    EXPECT_EQ(mStates->MaskOn, c.masked || c.maskEarned);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovementStatesArm, EnemyHitTest,
+    ::testing::Values(
+        EnemyHitCase{"KnocksOut", true, false, true, false, false, "Dead", true},
+        EnemyHitCase{"Stuns", true, true, true, false, false, "TochoEnemy", false},
+        EnemyHitCase{"MaskedCannotHitTheUnhelmeted", true, false, true, false, true, "", false},
+        EnemyHitCase{"MaskedStillStuns", true, true, true, false, true, "TochoEnemy", false},
+        EnemyHitCase{"NotHittable", true, false, false, false, false, "", false},
+        EnemyHitCase{"NotHittableHelmeted", true, true, false, false, false, "", false},
+        EnemyHitCase{"HelmetedWalkingToANoise", true, true, true, true, false, "", false},
+        EnemyHitCase{"UnhelmetedWalkingToANoise", true, false, true, true, false, "Dead", true},
+        EnemyHitCase{"NoScript", false, false, true, false, false, "", false}),
+    [](const ::testing::TestParamInfo<EnemyHitCase>& param)
     { return std::string(param.param.name); });
 
 // --- the pull and the launch --------------------------------------------------------------

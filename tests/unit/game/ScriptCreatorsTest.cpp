@@ -19,13 +19,45 @@ using nlohmann::json;
 
 namespace
 {
-const std::vector<std::string>& ScriptNames()
+// Every script name AnimatorMGR registers so far, in registration order,
+// with the record it lies under and the keys its reader needs.
+struct ScriptType
 {
-    static const std::vector<std::string> names = {
-        "MaskScript",     "TargetComp",       "FloorComp",     "Aiming",       "Movement",
-        "MovementStates", "TargetHighligher", "LightFeedback", "MaskFeedback",
+    std::string name;
+    std::string parent;
+    json keys;
+};
+
+const std::vector<ScriptType>& ScriptTypes()
+{
+    const json times = {{"Fade begin", 1.0},
+                        {"FadeInEnd", 2.0},
+                        {"FadeOutBegin", 2.5},
+                        {"FadeOutEnd", 3.5},
+                        {"lvl", "Next.json"}};
+    static const std::vector<ScriptType> types = {
+        {"MaskScript", "Animator", {{"grabable", false}}},
+        {"TargetComp", "Animator", json::object()},
+        {"FloorComp", "Animator", json::object()},
+        {"Aiming", "Animator", json::object()},
+        {"Movement", "Animator", json::object()},
+        {"EnemyBehavior", "Animator", {{"Helmet", false}, {"ConeRange", 10.0}}},
+        {"ChangeDirMove", "Animator", {{"Speed", 1.0}, {"MaxTime", 2.0}, {"Dir", 1}}},
+        {"Path2D", "Animator", {{"PingPong", true}, {"PointArray", nullptr}}},
+        {"MovementStates", "Animator", json::object()},
+        {"Door", "Animator", json::object()},
+        {"Checkpoint", "Animator", json::object()},
+        {"Fader", "Animator", times},
+        {"Logo", "Fader", times},
+        {"Warper", "Logo", times},
+        {"TargetHighligher", "Animator", json::object()},
+        {"AntiLogo", "Logo", times},
+        {"Fad", "AntiLogo", times},
+        {"LightFeedback", "Animator", json::object()},
+        {"MaskFeedback", "Animator", json::object()},
+        {"Skipper", "Animator", json::object()},
     };
-    return names;
+    return types;
 }
 
 // A level of one space holding one object per script name, each carrying
@@ -33,15 +65,19 @@ const std::vector<std::string>& ScriptNames()
 json LevelOfScripts()
 {
     json children = json::array();
-    for (const std::string& name : ScriptNames())
+    for (const ScriptType& type : ScriptTypes())
+    {
+        json comp = type.keys;
+        comp[".type"] = type.name;
         children.push_back({{".Obj:", nullptr},
-                            {".name", name + "Object"},
+                            {".name", type.name + "Object"},
                             {"Position", {{"x", 0}, {"y", 0}}},
                             {"Scale", {{"x", 1}, {"y", 1}}},
                             {"Orientation", 0},
                             {"Z-Order", 0},
-                            {"comps", {{{".type", name}, {"grabable", false}}}},
+                            {"comps", json::array({comp})},
                             {"children", nullptr}});
+    }
     json space = {{".name", "Main"},
                   {"Position", {{"x", 0}, {"y", 0}}},
                   {"Scale", {{"x", 1}, {"y", 1}}},
@@ -65,16 +101,16 @@ protected:
 };
 } // namespace
 
-TEST_F(ScriptCreatorsTest, EachScriptNameMakesItsOwnClassUnderAnimator)
+TEST_F(ScriptCreatorsTest, EachScriptNameMakesItsOwnClassUnderItsBase)
 {
-    for (const std::string& name : ScriptNames())
+    for (const ScriptType& type : ScriptTypes())
     {
-        SCOPED_TRACE(name);
-        std::unique_ptr<IComp> script = Factory::GetInstance()->CreateComponent(name.c_str());
+        SCOPED_TRACE(type.name);
+        std::unique_ptr<IComp> script = Factory::GetInstance()->CreateComponent(type.name.c_str());
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->GetType()->name, name);
+        EXPECT_EQ(script->GetType()->name, type.name);
         ASSERT_NE(script->GetType()->parent, nullptr);
-        EXPECT_EQ(script->GetType()->parent->name, "Animator");
+        EXPECT_EQ(script->GetType()->parent->name, type.parent);
         EXPECT_EQ(script->mOwner, nullptr);
         EXPECT_TRUE(script->mActive);
         EXPECT_TRUE(static_cast<Animator*>(script.get())->mStateMachines.empty());
@@ -98,10 +134,10 @@ TEST_F(ScriptCreatorsTest, ALevelEntryOfEachNameLoadsThatScript)
     gObjectManager.LoadLevel("Scripts.json");
     ASSERT_EQ(gObjectManager.mObjects.size(), 1u);
     const ZGameObject* space = gObjectManager.mObjects.front();
-    ASSERT_EQ(space->mChildren.size(), ScriptNames().size());
-    for (std::size_t i = 0; i < ScriptNames().size(); ++i)
+    ASSERT_EQ(space->mChildren.size(), ScriptTypes().size());
+    for (std::size_t i = 0; i < ScriptTypes().size(); ++i)
     {
-        const std::string& name = ScriptNames()[i];
+        const std::string& name = ScriptTypes()[i].name;
         SCOPED_TRACE(name);
         const IComp* script = space->mChildren[i]->FindComponent(name.c_str());
         ASSERT_NE(script, nullptr);

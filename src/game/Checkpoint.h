@@ -1,0 +1,28 @@
+#pragma once
+#include "basictypes/Vec2.h"
+#include "game/Animator.h"
+
+class ZGameObject;
+
+// A box in the level that, while the player stands in it, makes the middle of
+// its bottom edge the player's respawn point: after being caught the player
+// restarts at the last checkpoint touched. The box is taken from the owner's
+// local block once, at Initialize.
+class Checkpoint : public Animator
+{
+public:
+    ZENTRIK_TYPE(Checkpoint, Animator)
+
+    // Joins the ticked list and takes the box from the owner's local
+    // position and scale.
+    void Initialize() override;
+    // While active: the first "Player" of the owner's space, when its box
+    // (local position and scale) overlaps this one, gets the respawn point.
+    void Update() override;
+    // The editor panel comes with the editor; empty until then.
+    void Inspect() override;
+
+    Vec2 BoxCentre{0.0f, 0.0f};    // world units
+    Vec2 BoxSize{0.0f, 0.0f};      // full width and height
+    ZGameObject* Player = nullptr; // found at the last step; null when there was none
+};

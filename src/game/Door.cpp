@@ -1,0 +1,3 @@
+#include "game/Door.h"
+
+void Door::Inspect() {}

@@ -1,0 +1,14 @@
+#pragma once
+#include "game/Animator.h"
+
+// Marks its object as a door: patrolling enemies that reach it stop to go in
+// and come out again. It has no behaviour of its own; it keeps the default
+// script steps (one empty state machine, stepped every game step).
+class Door : public Animator
+{
+public:
+    ZENTRIK_TYPE(Door, Animator)
+
+    // The editor panel comes with the editor; empty until then.
+    void Inspect() override;
+};

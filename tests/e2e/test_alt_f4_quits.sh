@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Alt+F4 ends the game with exit code 0; shutdown writes the resource list and,
 # destroying the splash level's space, "HiJson" in the working directory.
+# The splash is the fixture without a fade, so no level change replaces its
+# space however slowly the game starts.
 source "$(dirname "$0")/lib.sh"
 make_scratch
+cp "$(dirname "$0")/fixtures/StaticLogo.json" "$SCRATCH/Data/Levels/SarvoltLogo.json"
 start_xvfb
 start_game
 window=$(wait_for_window 30)

@@ -2,10 +2,13 @@
 # The splash level shows its logo: a screenshot of the running game has the
 # logo's navy plate and gold frame where the level puts them (centred,
 # 768 x 288 world units in a 1280 x 720 view, so 1152 x 432 pixels on a
-# 1920 x 1080 screen) and black around it.
+# 1920 x 1080 screen) and black around it. The game's own splash fades its
+# logo in and out and moves on; the fixture is that splash without its fade,
+# so the picture stays fully shown.
 source "$(dirname "$0")/lib.sh"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
 make_scratch
+cp "$(dirname "$0")/fixtures/StaticLogo.json" "$SCRATCH/Data/Levels/SarvoltLogo.json"
 start_xvfb
 start_game
 window=$(wait_for_window 30)

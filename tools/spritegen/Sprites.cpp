@@ -1,11 +1,13 @@
 #include "Sprites.h"
 
+#include "BlockFont.h"
+#include "PatrolSprites.h"
+#include "TitleSprites.h"
 #include "TutorialSprites.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 
 namespace
 {
@@ -13,8 +15,6 @@ constexpr Rgba kIvory{245, 240, 225, 255};
 constexpr Rgba kDieEdge{70, 50, 40, 255};
 constexpr Rgba kPip{30, 25, 25, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
-
-void Letter(Image& image, char letter, int x0, int y0, int cell, Rgba colour);
 } // namespace
 
 Image MakeDie()
@@ -147,42 +147,12 @@ Image MakeLogo()
     int x = (image.Width() - textWidth) / 2;
     for (const char letter : text)
     {
-        Letter(image, letter, x, 24, cell, white);
+        BlockLetter(image, letter, x, 24, cell, white);
         x += letterWidth + gap;
     }
     FillRect(image, (image.Width() - textWidth) / 2, 62, (image.Width() + textWidth) / 2, 68, gold);
     return image;
 }
-
-namespace
-{
-// 5 x 7 block letters, one string per row, '#' set.
-const std::map<char, std::array<const char*, 7>>& Font()
-{
-    static const std::map<char, std::array<const char*, 7>> font{
-        {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-        {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-        {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-        {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-        {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-        {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-        {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    };
-    return font;
-}
-
-void Letter(Image& image, char letter, int x0, int y0, int cell, Rgba colour)
-{
-    const auto glyph = Font().find(letter);
-    if (glyph == Font().end())
-        return;
-    for (int row = 0; row < 7; ++row)
-        for (int column = 0; column < 5; ++column)
-            if (glyph->second[static_cast<std::size_t>(row)][column] == '#')
-                FillRect(image, x0 + column * cell, y0 + row * cell, x0 + (column + 1) * cell,
-                         y0 + (row + 1) * cell, colour);
-}
-} // namespace
 
 std::vector<SpriteFile> AllSprites()
 {
@@ -203,5 +173,9 @@ std::vector<SpriteFile> AllSprites()
     sprites.push_back({"HookRing_night.png", MakeHookRingAtNight()});
     sprites.push_back({"MaskPickup.png", MakeMaskPickup()});
     sprites.push_back({"MaskPickup_night.png", MakeMaskPickupAtNight()});
+    sprites.push_back({"Black.png", MakeBlack()});
+    sprites.push_back({"Black_night.png", MakeBlack()});
+    sprites.push_back({"Title.png", MakeTitle()});
+    AddPatrolSprites(sprites);
     return sprites;
 }

@@ -1,14 +1,15 @@
-# Shared steps of the player's end-to-end tests: the game runs the first
-# playable level as its splash, a key is held over several frames (input is
+# Shared steps of the player's end-to-end tests: the game runs a playable
+# level as its splash, a key is held over several frames (input is
 # polled once per frame), and the shutdown's "HiJson" (the tree of the level's
 # space) tells where the player ended up and which one-shot sounds spawned.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+# The level under test (the tutorial unless a test sets another).
 LEVEL="$DATA/Levels/Tutorial.json"
 
-# The game on the tutorial level, its window (WINDOW) focused and the player
+# The game on LEVEL, its window (WINDOW) focused and the player
 # settled on the floor. A second call starts afresh.
-start_tutorial() {
+start_level() {
     if [ -n "${WINDOW:-}" ]; then
         cleanup
         SCRATCH=$(mktemp -d /tmp/halvenor-e2e.XXXXXX)

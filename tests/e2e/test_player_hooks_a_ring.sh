@@ -2,7 +2,7 @@
 # Left Shift with no aiming throws the arm along the facing at the ring ahead
 # (8 units away, a whoosh spawned) and reels the player toward it.
 source "$(dirname "$0")/player.sh"
-start_tutorial
+start_level
 hold_key Shift_L 0.15
 sleep 0.2
 quit_game

@@ -4,7 +4,7 @@
 # and at least one step sound (the landing) spawned.
 source "$(dirname "$0")/player.sh"
 
-start_tutorial
+start_level
 hold_key space 0.15
 sleep 0.35
 quit_game
@@ -12,7 +12,7 @@ check_world '
 assert player[1] >= start[1] + 1.0, "y %.2f half a second after Space: expected 1 up" % player[1]
 ' "the player was not in the air half a second after Space"
 
-start_tutorial
+start_level
 hold_key space 0.15
 sleep 3
 quit_game

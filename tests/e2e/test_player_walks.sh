@@ -2,7 +2,7 @@
 # The tutorial level loads without a message, and D held for a second walks
 # the player to the right on its floor.
 source "$(dirname "$0")/player.sh"
-start_tutorial
+start_level
 hold_key d 1.0
 sleep 0.3
 quit_game

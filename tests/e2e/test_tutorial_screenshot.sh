@@ -6,7 +6,7 @@
 # faces.
 source "$(dirname "$0")/player.sh"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
-start_tutorial
+start_level
 import -window root "$SCRATCH/shot.png" || fail "no screenshot"
 quit_game
 

@@ -4,6 +4,7 @@
 //
 // Runs from the repository root, where the enemy export is (the benchmark
 // scripts start it there).
+#include "QuietStandardOutput.h"
 #include "core/GameLoop.h"
 #include "core/Space.h"
 #include "core/TransformComp.h"
@@ -26,21 +27,6 @@
 namespace
 {
 constexpr int kEnemies = 20;
-
-// The loads and archetype spawns report on standard output; that would
-// break up the benchmark table.
-class QuietOutput
-{
-public:
-    QuietOutput() : mSaved(std::cout.rdbuf(mDiscard.rdbuf())) {}
-    ~QuietOutput() { std::cout.rdbuf(mSaved); }
-    QuietOutput(const QuietOutput&) = delete;
-    QuietOutput& operator=(const QuietOutput&) = delete;
-
-private:
-    std::ostringstream mDiscard;
-    std::streambuf* mSaved;
-};
 
 void EmptyWorld()
 {
@@ -81,7 +67,7 @@ void AddEnemy(ZGameObject* space, int index)
 
 void BuildLevel(int objects)
 {
-    const QuietOutput quiet;
+    const QuietStandardOutput quiet;
     auto* space = new Space(); // owned by the object manager from here
     space->mSpace = space;
     gObjectManager.AddTopLevel(space, "Main");
@@ -100,7 +86,7 @@ void BM_GameStepWithEnemies(benchmark::State& state)
     EmptyWorld();
     BuildLevel(static_cast<int>(state.range(0)));
     {
-        const QuietOutput quiet;
+        const QuietStandardOutput quiet;
         for (auto _ : state)
             RunGameStep();
     }

@@ -9,6 +9,7 @@
 // so no queued drawing spills into the next one.
 //
 // It needs an X display: run it under tests/with-xvfb.sh.
+#include "../QuietStandardOutput.h"
 #include "basictypes/ZShader.h"
 #include "core/Space.h"
 #include "core/TransformComp.h"
@@ -49,21 +50,6 @@ double ThreadCpuNanoseconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
-
-// ResourceManager::Load reports every new resource on standard output; that
-// would break up the benchmark table.
-class QuietStandardOutput
-{
-public:
-    QuietStandardOutput() : mSaved(std::cout.rdbuf(mDiscard.rdbuf())) {}
-    ~QuietStandardOutput() { std::cout.rdbuf(mSaved); }
-    QuietStandardOutput(const QuietStandardOutput&) = delete;
-    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
-private:
-    std::ostringstream mDiscard;
-    std::streambuf* mSaved;
-};
 
 // The repository root: the folder holding the "Data" that the nearest
 // "Data/Shaders/Quad.vert" above the binary belongs to (the build tree links

@@ -6,9 +6,7 @@
 #   - The respawn's load destroys the old level and so writes its tree to
 #     "HiJson": there the player stands past the checkpoint, stopped.
 #   - The screen darkens before that load: the darkest screenshot taken
-#     before it has at most half the brightness of the first (a screenshot
-#     takes a good part of the one-second fade, so "how dark" depends on when
-#     the last one fell).
+#     before it has at most half the brightness of the first.
 #   - After Alt+F4, "HiJson" holds the new level: the player is back at the
 #     checkpoint's respawn point and the camera with it.
 source "$(dirname "$0")/player.sh"
@@ -16,14 +14,16 @@ LEVEL="$DATA/Levels/PatrolTest.json"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
 start_level
 
-# Screenshots every few frames until the respawn's load writes HiJson.
+# Screenshots of the middle of the view, as fast as they come, until the
+# respawn's load writes HiJson: uncompressed and cropped, each takes a small
+# part of the one-second fade.
 mkdir -p "$SCRATCH/shots"
 (
     i=0
-    while [ ! -f "$SCRATCH/HiJson" ] && [ $i -lt 200 ]; do
-        import -window root "$SCRATCH/shots/$(printf %04d $i).png" 2>/dev/null || true
+    while [ ! -f "$SCRATCH/HiJson" ] && [ $i -lt 400 ]; do
+        import -window root -crop 480x270+720+405 "$SCRATCH/shots/$(printf %04d $i).ppm" \
+            2>/dev/null || true
         i=$((i + 1))
-        sleep 0.1
     done
 ) &
 SHOOTER=$!
@@ -39,11 +39,11 @@ wait "$SHOOTER" || true
 cp "$SCRATCH/HiJson" "$SCRATCH/caught.json"
 
 # The first screenshot against the darkest one finished before the load.
-first=$(find "$SCRATCH/shots" -name '*.png' | sort | head -n 1)
+first=$(find "$SCRATCH/shots" -name '*.ppm' | sort | head -n 1)
 [ -n "$first" ] || fail "no screenshot"
 lit=$(convert "$first" -colorspace Gray -format "%[fx:mean]" info:)
 dark=$lit
-for shot in $(find "$SCRATCH/shots" -name '*.png' ! -newer "$SCRATCH/caught.json" | sort); do
+for shot in $(find "$SCRATCH/shots" -name '*.ppm' ! -newer "$SCRATCH/caught.json" | sort); do
     brightness=$(convert "$shot" -colorspace Gray -format "%[fx:mean]" info:)
     dark=$(python3 -c "print(min($dark, $brightness))")
 done

@@ -24,6 +24,7 @@
 #include "spine/AnimationState.h"
 #include "spine/TrackEntry.h"
 #include "support/RepositoryData.h"
+#include "support/ScopedFrameTime.h"
 #include "support/TestKeyboard.h"
 #include "support/WorldFixture.h"
 
@@ -31,6 +32,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class PlayerFixture : public WorldFixture
@@ -47,9 +49,7 @@ protected:
         for (const char* sound : {"StepSound.json", "JumpSound.json", "BrazoSound.json"})
             mScratch.Write(std::string("Data/Archtypes/") + sound, SoundArchetype(sound));
 
-        FrameRateController* clock = FrameRateController::GetInstance();
-        mSavedDeltaTime = clock->mDeltaTime;
-        mSavedFps = clock->mFps;
+        mFrameTime.emplace();
         SetFrameTime(1.0 / 60.0);
 
         gAnimationPhase = 0;
@@ -68,9 +68,7 @@ protected:
         WorldFixture::TearDown();
         ClearInput();
         InputManager::GetInstance()->mController = nullptr;
-        FrameRateController* clock = FrameRateController::GetInstance();
-        clock->mDeltaTime = mSavedDeltaTime;
-        clock->mFps = mSavedFps;
+        mFrameTime.reset();
         gAnimationPhase = 0;
         Editor::GetInstance()->mCurrentFile.clear();
     }
@@ -208,6 +206,5 @@ protected:
     MovementStates* mStates = nullptr;
     SpineSkeletonComp* mSkeleton = nullptr;
     RigidBody* mBody = nullptr;
-    double mSavedDeltaTime = 0.0;
-    double mSavedFps = 0.0;
+    std::optional<ScopedFrameTime> mFrameTime; // held from SetUp to TearDown
 };

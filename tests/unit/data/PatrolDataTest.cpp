@@ -3,12 +3,7 @@
 // which their components are read, and the geometry of a walk from the start
 // past the checkpoint into a guard's lit cone (or, in the final level, into the
 // gap).
-#include "spine/Atlas.h"
-#include "spine/AttachmentLoader.h"
-#include "spine/Bone.h"
-#include "spine/Skeleton.h"
-#include "spine/SkeletonData.h"
-#include "spine/SkeletonJson.h"
+#include "unit/data/DataFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -26,82 +19,22 @@
 #include <vector>
 
 using nlohmann::json;
+using namespace datafiles;
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr float kMinFloorThickness = 10.0f; // the solver has no continuous collision
-constexpr float kWalkSpeed = 8.0f;          // the player's walking speed, units per second
-constexpr float kFallLimit = -14.0f;        // below this the final level warps back
-constexpr float kHalfCone = 0.2617995f;     // half the enemies' vision cone, radians
-constexpr float kDefaultConeRange = 10.0f;  // what a ConeRange below 0.1 becomes
-constexpr float kEnemyDrawnBelow = 2.0f;    // the enemy figure is drawn this far below its object
-constexpr float kConeAspect = 2.52f;        // the light cone's length over its height
+constexpr float kWalkSpeed = 8.0f;         // the player's walking speed, units per second
+constexpr float kFallLimit = -14.0f;       // below this the final level warps back
+constexpr float kHalfCone = 0.2617995f;    // half the enemies' vision cone, radians
+constexpr float kDefaultConeRange = 10.0f; // what a ConeRange below 0.1 becomes
+constexpr float kEnemyDrawnBelow = 2.0f;   // the enemy figure is drawn this far below its object
+constexpr float kConeAspect = 2.52f;       // the light cone's length over its height
 const char* const kEnemyExport = "Data/Spine/enemy/export/enemy";
-const char* const kCharacter = "Data/Spine/character/export/character";
-
-fs::path RepoRoot()
-{
-    return fs::path(__FILE__).parent_path() / ".." / ".." / "..";
-}
-
-json ReadJsonFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path.string());
-    return json::parse(in);
-}
-
-struct Vec
-{
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-Vec ReadVec(const json& value)
-{
-    return {value.at("x").get<float>(), value.at("y").get<float>()};
-}
-
-// One object of a file with its depth: 0 for a space or an archetype's root.
-struct Placed
-{
-    const json* object;
-    int depth;
-};
-
-void Collect(const json& object, int depth, std::vector<Placed>& out)
-{
-    out.push_back({&object, depth});
-    if (object.at("children").is_array())
-        for (const json& child : object.at("children"))
-            Collect(child, depth + 1, out);
-}
-
-struct DataFile
-{
-    std::string name; // "Levels/x.json" or "Archtypes/x.json"
-    std::shared_ptr<json> content;
-    std::vector<const json*> trees; // the spaces, or the archetype's root and sons
-    std::vector<Placed> objects;
-};
 
 DataFile Load(const std::string& name)
 {
-    DataFile file{name, std::make_shared<json>(ReadJsonFile(RepoRoot() / "Data" / name)), {}, {}};
-    const json& content = *file.content;
-    if (content.contains("..Spaces") && content.at("..Spaces").is_array())
-        for (const json& space : content.at("..Spaces"))
-            file.trees.push_back(&space);
-    if (content.contains("..Main"))
-        file.trees.push_back(&content.at("..Main"));
-    if (content.contains("..Sons"))
-        for (const json& son : content.at("..Sons"))
-            file.trees.push_back(&son);
-    for (const json* tree : file.trees)
-        Collect(*tree, 0, file.objects);
-    return file;
+    return LoadDataFile(name, RepoRoot() / "Data" / name);
 }
 
 const DataFile& Patrol()
@@ -118,32 +51,6 @@ const DataFile& FinalLevel()
 
 const char* const kOurFiles[] = {"Levels/PatrolTest.json", "Levels/finallevel.json",
                                  "Archtypes/lightcone.json", "Archtypes/lights.json"};
-
-std::vector<std::string> ComponentTypes(const json& object)
-{
-    std::vector<std::string> types;
-    for (const json& comp : object.at("comps"))
-        types.push_back(comp.at(".type").get<std::string>());
-    return types;
-}
-
-const json* FindComp(const json& object, const std::string& type)
-{
-    for (const json& comp : object.at("comps"))
-        if (comp.at(".type") == type)
-            return &comp;
-    return nullptr;
-}
-
-bool Has(const json& object, const std::string& type)
-{
-    return FindComp(object, type) != nullptr;
-}
-
-std::string Describe(const DataFile& file, const json& object)
-{
-    return file.name + ": " + object.at(".name").get<std::string>();
-}
 
 std::vector<const json*> WithComponent(const DataFile& file, const std::string& type)
 {
@@ -168,37 +75,9 @@ Vec PositionOf(const json& object)
     return ReadVec(object.at("Position"));
 }
 
-// An axis-aligned box: a collider's, a checkpoint's or the player's.
-struct Box
-{
-    Vec centre;
-    Vec size;
-
-    float Left() const { return centre.x - size.x / 2; }
-    float Right() const { return centre.x + size.x / 2; }
-    float Bottom() const { return centre.y - size.y / 2; }
-    float Top() const { return centre.y + size.y / 2; }
-    bool Overlaps(const Box& other) const
-    {
-        return std::fabs(centre.x - other.centre.x) <= (size.x + other.size.x) / 2 &&
-               std::fabs(centre.y - other.centre.y) <= (size.y + other.size.y) / 2;
-    }
-};
-
 Box ObjectBox(const json& object)
 {
     return {PositionOf(object), ReadVec(object.at("Scale"))};
-}
-
-Box ColliderBox(const json& object)
-{
-    const json& collider = *FindComp(object, "Collider");
-    const Vec position = PositionOf(object);
-    const Vec scale = ReadVec(object.at("Scale"));
-    const Vec offset = ReadVec(collider.at("Position Offset"));
-    const Vec scaleOffset = ReadVec(collider.at("Scale Offset"));
-    return {{position.x + offset.x, position.y + offset.y},
-            {scale.x + scaleOffset.x, scale.y + scaleOffset.y}};
 }
 
 std::vector<Box> Floors(const DataFile& file)
@@ -239,41 +118,6 @@ Vec RespawnPointOf(const json& checkpoint)
 }
 
 // ---- the player's arm, which decides whether the player is lit ----------------
-
-struct Character
-{
-    std::unique_ptr<spine::Atlas> atlas;
-    std::unique_ptr<spine::AtlasAttachmentLoader> loader;
-    std::unique_ptr<spine::SkeletonData> data;
-};
-
-// Where the bone "Arm_Cursed" is in the setup pose, from the feet, facing right.
-Vec ArmInSetupPose()
-{
-    static const Vec arm = []
-    {
-        Character loaded;
-        const std::string base = (RepoRoot() / kCharacter).string();
-        std::string error;
-        loaded.atlas = spine::Atlas::FromFile(base + ".atlas", nullptr, &error);
-        if (!loaded.atlas)
-            throw std::runtime_error("character atlas: " + error);
-        loaded.loader = std::make_unique<spine::AtlasAttachmentLoader>(*loaded.atlas);
-        spine::SkeletonJson reader(*loaded.loader);
-        reader.SetScale(1.0f / 300.0f);
-        loaded.data = reader.ReadSkeletonDataFile(base + ".json");
-        if (!loaded.data)
-            throw std::runtime_error("character skeleton: " + reader.GetError());
-        spine::Skeleton skeleton(*loaded.data);
-        skeleton.SetToSetupPose();
-        skeleton.UpdateWorldTransform();
-        const spine::Bone* bone = skeleton.FindBone("Arm_Cursed");
-        if (bone == nullptr)
-            throw std::runtime_error("the character has no bone Arm_Cursed");
-        return Vec{bone->GetWorldX(), bone->GetWorldY()};
-    }();
-    return arm;
-}
 
 struct Lamp
 {
@@ -439,36 +283,6 @@ Caught CaughtOnTheWalk(const DataFile& level, const Guard& guard, Vec at, int fa
     return caught;
 }
 
-// Calls `visit` with every string inside a component entry and its key.
-void ForEachString(const json& value, const std::string& key,
-                   const std::function<void(const std::string&, const std::string&)>& visit)
-{
-    if (value.is_string())
-        visit(key, value.get<std::string>());
-    else if (value.is_object())
-        for (const auto& [childKey, child] : value.items())
-            ForEachString(child, childKey, visit);
-    else if (value.is_array())
-        for (const json& child : value)
-            ForEachString(child, key, visit);
-}
-
-// Keys that copy the object's own place, which differ wherever the player stands.
-bool CopiesThePlace(const std::string& type, const std::string& key)
-{
-    static const std::set<std::pair<std::string, std::string>> copies{
-        {"TransformComp", "position"},
-        {"TransformComp", "scale"},
-        {"TransformComp", "rotation"},
-        {"RigidBody", "Position"},
-        {"RigidBody", "Scale"},
-        {"RigidBody", "Orientation"},
-        {"Collider", "Collider Position"},
-        {"Collider", "Collider Scale"},
-        {"Collider", "Collider Orientation"}};
-    return copies.count({type, key}) != 0;
-}
-
 struct Pixels
 {
     struct Free
@@ -578,11 +392,7 @@ TEST(PatrolData, ScriptEntriesHoldExactlyTheKeysTheirClassesSave)
             for (const auto& script : scripts)
                 if (const json* comp = FindComp(*placed.object, script.type))
                 {
-                    std::set<std::string> keys;
-                    for (const auto& [key, value] : comp->items())
-                        if (key != ".type")
-                            keys.insert(key);
-                    EXPECT_EQ(keys, script.keys) << Describe(file, *placed.object);
+                    EXPECT_EQ(EntryKeys(*comp), script.keys) << Describe(file, *placed.object);
                 }
     }
 }
@@ -699,20 +509,7 @@ TEST_P(BothLevels, ThePlayerIsTheArchetypeStandingOnAFloor)
     EXPECT_EQ(player.at("Scale"), archetype.at("Scale"));
     EXPECT_EQ(player.at("Z-Order"), archetype.at("Z-Order"));
     ASSERT_EQ(ComponentTypes(player), ComponentTypes(archetype));
-    for (std::size_t i = 0; i < archetype.at("comps").size(); ++i)
-    {
-        const json& expected = archetype.at("comps").at(i);
-        const json& actual = player.at("comps").at(i);
-        const std::string type = expected.at(".type").get<std::string>();
-        for (const auto& [key, value] : expected.items())
-            if (!CopiesThePlace(type, key))
-            {
-                EXPECT_EQ(actual.contains(key) ? actual.at(key) : json(), value)
-                    << type << " " << key;
-            }
-        for (const auto& [key, value] : actual.items())
-            EXPECT_TRUE(expected.contains(key)) << type << " has an extra key " << key;
-    }
+    ExpectEntriesAsInTheArchetype(player, archetype);
     const Vec feet = PositionOf(player);
     const Vec body = ReadVec(FindComp(player, "RigidBody")->at("Position"));
     EXPECT_FLOAT_EQ(body.x, feet.x);

@@ -7,15 +7,13 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "spine/Animation.h"
-#include "spine/Atlas.h"
-#include "spine/AttachmentLoader.h"
 #include "spine/Bone.h"
 #include "spine/Event.h"
 #include "spine/EventTimeline.h"
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
-#include "spine/SkeletonJson.h"
 #include "support/WorldFixture.h"
+#include "unit/data/DataFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,82 +30,17 @@
 #include <vector>
 
 using nlohmann::json;
+using namespace datafiles;
 namespace fs = std::filesystem;
 
 namespace
 {
-constexpr float kHookRange = 13.872f;       // the player's arm reach, world units
-constexpr float kNarrowestCone = 15.0f;     // the aim cone before any aiming input, degrees
-constexpr float kMinFloorThickness = 10.0f; // the solver has no continuous collision
-const char* const kCharacter = "Data/Spine/character/export/character";
-
-fs::path RepoRoot()
-{
-    return fs::path(__FILE__).parent_path() / ".." / ".." / "..";
-}
-
-json ReadJsonFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path.string());
-    return json::parse(in);
-}
-
-struct Vec
-{
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-Vec ReadVec(const json& value)
-{
-    return {value.at("x").get<float>(), value.at("y").get<float>()};
-}
-
-// One object of a file with where it sits: depth 0 is a space (or an
-// archetype's root), depth 1 a direct child of it.
-struct Placed
-{
-    const json* object;
-    const json* space;
-    int depth;
-};
-
-void Collect(const json& object, const json& space, int depth, std::vector<Placed>& out)
-{
-    out.push_back({&object, &space, depth});
-    if (object.at("children").is_array())
-        for (const json& child : object.at("children"))
-            Collect(child, space, depth + 1, out);
-}
-
-struct DataFile
-{
-    std::string name; // "Levels/x.json" or "Archtypes/x.json"
-    std::vector<Placed> objects;
-    std::vector<const json*> trees; // the spaces, or the archetype's root and sons
-    std::shared_ptr<json> content;
-};
+constexpr float kHookRange = 13.872f;   // the player's arm reach, world units
+constexpr float kNarrowestCone = 15.0f; // the aim cone before any aiming input, degrees
 
 DataFile Load(const std::string& folder, const fs::path& path)
 {
-    DataFile file{folder + "/" + path.filename().string(),
-                  {},
-                  {},
-                  std::make_shared<json>(ReadJsonFile(path))};
-    const json& content = *file.content;
-    if (content.contains("..Spaces") && content.at("..Spaces").is_array())
-        for (const json& space : content.at("..Spaces"))
-            file.trees.push_back(&space);
-    if (content.contains("..Main"))
-        file.trees.push_back(&content.at("..Main"));
-    if (content.contains("..Sons"))
-        for (const json& son : content.at("..Sons"))
-            file.trees.push_back(&son);
-    for (const json* tree : file.trees)
-        Collect(*tree, *tree, 0, file.objects);
-    return file;
+    return LoadDataFile(folder + "/" + path.filename().string(), path);
 }
 
 // Every level (a file with "..Spaces"; Last.json only names one) and every
@@ -144,59 +77,6 @@ const json& PlayerArchetype()
     return content.at("..Main");
 }
 
-std::vector<std::string> ComponentTypes(const json& object)
-{
-    std::vector<std::string> types;
-    for (const json& comp : object.at("comps"))
-        types.push_back(comp.at(".type").get<std::string>());
-    return types;
-}
-
-const json* FindComp(const json& object, const std::string& type)
-{
-    for (const json& comp : object.at("comps"))
-        if (comp.at(".type") == type)
-            return &comp;
-    return nullptr;
-}
-
-bool Has(const json& object, const std::string& type)
-{
-    return FindComp(object, type) != nullptr;
-}
-
-std::string Describe(const DataFile& file, const json& object)
-{
-    return file.name + ": " + object.at(".name").get<std::string>();
-}
-
-// The box a collider pushes with: the owner's place and size plus the offsets.
-struct Box
-{
-    Vec centre;
-    Vec size;
-
-    float Left() const { return centre.x - size.x / 2; }
-    float Right() const { return centre.x + size.x / 2; }
-    float Bottom() const { return centre.y - size.y / 2; }
-    float Top() const { return centre.y + size.y / 2; }
-    bool Contains(Vec p) const
-    {
-        return std::fabs(p.x - centre.x) <= size.x / 2 && std::fabs(p.y - centre.y) <= size.y / 2;
-    }
-};
-
-Box ColliderBox(const json& object)
-{
-    const json& collider = *FindComp(object, "Collider");
-    const Vec position = ReadVec(object.at("Position"));
-    const Vec scale = ReadVec(object.at("Scale"));
-    const Vec offset = ReadVec(collider.at("Position Offset"));
-    const Vec scaleOffset = ReadVec(collider.at("Scale Offset"));
-    return {{position.x + offset.x, position.y + offset.y},
-            {scale.x + scaleOffset.x, scale.y + scaleOffset.y}};
-}
-
 // Whether the segment from a to b passes through the box (slab test).
 bool SegmentCrosses(Vec a, Vec b, const Box& box)
 {
@@ -222,47 +102,6 @@ bool SegmentCrosses(Vec a, Vec b, const Box& box)
         leave = std::min(leave, t1);
     }
     return enter <= leave;
-}
-
-// The character export loaded with our runtime, without pictures.
-struct Character
-{
-    std::unique_ptr<spine::Atlas> atlas;
-    std::unique_ptr<spine::AtlasAttachmentLoader> loader;
-    std::unique_ptr<spine::SkeletonData> data;
-};
-
-spine::SkeletonData& CharacterData()
-{
-    static const Character character = []
-    {
-        Character loaded;
-        const std::string base = (RepoRoot() / kCharacter).string();
-        std::string error;
-        loaded.atlas = spine::Atlas::FromFile(base + ".atlas", nullptr, &error);
-        if (!loaded.atlas)
-            throw std::runtime_error("character atlas: " + error);
-        loaded.loader = std::make_unique<spine::AtlasAttachmentLoader>(*loaded.atlas);
-        spine::SkeletonJson reader(*loaded.loader);
-        reader.SetScale(1.0f / 300.0f);
-        loaded.data = reader.ReadSkeletonDataFile(base + ".json");
-        if (!loaded.data)
-            throw std::runtime_error("character skeleton: " + reader.GetError());
-        return loaded;
-    }();
-    return *character.data;
-}
-
-// Where the bone "Arm_Cursed" is in the setup pose, from the feet.
-Vec ArmInSetupPose()
-{
-    spine::Skeleton skeleton(CharacterData());
-    skeleton.SetToSetupPose();
-    skeleton.UpdateWorldTransform();
-    const spine::Bone* arm = skeleton.FindBone("Arm_Cursed");
-    if (arm == nullptr)
-        throw std::runtime_error("the character has no bone Arm_Cursed");
-    return {arm->GetWorldX(), arm->GetWorldY()};
 }
 
 // When an animation keys the event `name`; a missing key fails the test.
@@ -292,37 +131,6 @@ std::string ForwardSlashes(std::string path)
 std::string NightNameOf(const std::string& day)
 {
     return day.substr(0, day.find('.')) + "_night.png";
-}
-
-// Calls `visit` with every string inside a component entry and its key.
-void ForEachString(const json& value, const std::string& key,
-                   const std::function<void(const std::string&, const std::string&)>& visit)
-{
-    if (value.is_string())
-        visit(key, value.get<std::string>());
-    else if (value.is_object())
-        for (const auto& [childKey, child] : value.items())
-            ForEachString(child, childKey, visit);
-    else if (value.is_array())
-        for (const json& child : value)
-            ForEachString(child, key, visit);
-}
-
-// Keys that copy the object's own place, which differ wherever the player
-// stands; the engine overwrites them from the transform when it starts.
-bool CopiesThePlace(const std::string& type, const std::string& key)
-{
-    static const std::set<std::pair<std::string, std::string>> copies{
-        {"TransformComp", "position"},
-        {"TransformComp", "scale"},
-        {"TransformComp", "rotation"},
-        {"RigidBody", "Position"},
-        {"RigidBody", "Scale"},
-        {"RigidBody", "Orientation"},
-        {"Collider", "Collider Position"},
-        {"Collider", "Collider Scale"},
-        {"Collider", "Collider Orientation"}};
-    return copies.count({type, key}) != 0;
 }
 
 const json& TheTutorialsPlayer()
@@ -427,20 +235,7 @@ TEST(PlayerData, TheTutorialsPlayerIsTheArchetype)
     EXPECT_EQ(player.at("Scale"), archetype.at("Scale"));
     EXPECT_EQ(player.at("Orientation"), archetype.at("Orientation"));
     ASSERT_EQ(ComponentTypes(player), ComponentTypes(archetype));
-    for (std::size_t i = 0; i < archetype.at("comps").size(); ++i)
-    {
-        const json& expected = archetype.at("comps").at(i);
-        const json& actual = player.at("comps").at(i);
-        const std::string type = expected.at(".type").get<std::string>();
-        for (const auto& [key, value] : expected.items())
-            if (!CopiesThePlace(type, key))
-            {
-                EXPECT_EQ(actual.contains(key) ? actual.at(key) : json(), value)
-                    << type << " " << key;
-            }
-        for (const auto& [key, value] : actual.items())
-            EXPECT_TRUE(expected.contains(key)) << type << " has an extra key " << key;
-    }
+    ExpectEntriesAsInTheArchetype(player, archetype);
     // The copies that do differ still agree with where the player stands.
     const Vec position = ReadVec(player.at("Position"));
     const Vec copy = ReadVec(FindComp(player, "RigidBody")->at("Position"));
@@ -607,11 +402,7 @@ TEST(LevelData, ScriptEntriesHoldExactlyTheKeysTheirClassesSave)
             for (const auto& script : scripts)
                 if (const json* comp = FindComp(*placed.object, script.type))
                 {
-                    std::set<std::string> keys;
-                    for (const auto& [key, value] : comp->items())
-                        if (key != ".type")
-                            keys.insert(key);
-                    EXPECT_EQ(keys, script.keys) << Describe(file, *placed.object);
+                    EXPECT_EQ(EntryKeys(*comp), script.keys) << Describe(file, *placed.object);
                 }
 }
 

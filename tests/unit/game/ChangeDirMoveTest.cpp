@@ -1,9 +1,9 @@
 #include "game/ChangeDirMove.h"
 
-#include "core/FrameRateController.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "game/AnimatorMGR.h"
+#include "support/ScopedFrameTime.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,6 @@ using nlohmann::json;
 
 namespace
 {
-// Sets the measured frame time for the test and puts the old one back.
-class ScopedDeltaTime
-{
-public:
-    explicit ScopedDeltaTime(double dt) : mSaved(FrameRateController::GetInstance()->mDeltaTime)
-    {
-        FrameRateController::GetInstance()->mDeltaTime = dt;
-    }
-    ~ScopedDeltaTime() { FrameRateController::GetInstance()->mDeltaTime = mSaved; }
-    ScopedDeltaTime(const ScopedDeltaTime&) = delete;
-    ScopedDeltaTime& operator=(const ScopedDeltaTime&) = delete;
-
-private:
-    double mSaved;
-};
-
 class ChangeDirMoveTest : public WorldFixture
 {
 protected:
@@ -82,7 +66,7 @@ TEST_F(ChangeDirMoveTest, OneCycleGoesOutStandsAtTheHalfAndComesBack)
 {
     // Exact steps of 0.5 s over a 3 s cycle at 1 unit/s. The step that lands
     // on the half both adds and subtracts, so the way out is one step short.
-    const ScopedDeltaTime dt(0.5);
+    const ScopedFrameTime dt(0.5);
     ChangeDirMove* mover = Attach(0);
     struct Step
     {
@@ -105,7 +89,7 @@ TEST_F(ChangeDirMoveTest, OneCycleGoesOutStandsAtTheHalfAndComesBack)
 
 TEST_F(ChangeDirMoveTest, DirZeroMovesVerticallyAnyOtherValueHorizontally)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     struct Case
     {
         std::int32_t dir;
@@ -126,7 +110,7 @@ TEST_F(ChangeDirMoveTest, DirZeroMovesVerticallyAnyOtherValueHorizontally)
 
 TEST_F(ChangeDirMoveTest, TheActiveFlagDoesNotStopIt)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     ChangeDirMove* mover = Attach(1);
     mover->mActive = false;
     mover->Update();
@@ -135,7 +119,7 @@ TEST_F(ChangeDirMoveTest, TheActiveFlagDoesNotStopIt)
 
 TEST_F(ChangeDirMoveTest, ItMovesByIncrementsSoAnotherMoveIsKept)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     ChangeDirMove* mover = Attach(1);
     mover->Update();
     mObject->mTransform->mLocal.positionX += 10.0f;

@@ -12,7 +12,7 @@
 #include "spine/Skeleton.h"
 #include "spine/SkeletonData.h"
 #include "spine/Skin.h"
-#include "support/PlayerFixture.h"
+#include "support/EnemyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,6 @@
 
 namespace
 {
-// A frame time whose multiples add up exactly in floats.
-constexpr double kStep = 1.0 / 64.0;
-
 // The cone sprite as the game's archetype has it: 15.18 x 6.024, Z 1.5.
 const char* const kLightConeArchetype = R"({"..Main": {".name": "LightCone", "Orientation": 0.0,
     "Position": {"x": 0.0, "y": 0.0}, "Scale": {"x": 15.18, "y": 6.024}, "Z-Order": 1.5,
@@ -42,13 +39,6 @@ const char* const kLightConeArchetype = R"({"..Main": {".name": "LightCone", "Or
                "mColorShift.g": 0.0, "mColorShift.r": 0.0, "mContrast": 1.0, "mLoop": true,
                "mSaturation": 0.5, "mTargetCameraName": "", "mTargetSpaceName": "",
                "mTargeting": false, "mTexSize": {"x": 1.0, "y": 1.0}}]}})";
-
-std::string AnimationOn(const SpineSkeletonComp& skeleton, int track)
-{
-    const spine::TrackEntry* entry = skeleton.mAnimationState->GetCurrent(track);
-    return entry != nullptr && entry->GetAnimation() != nullptr ? entry->GetAnimation()->GetName()
-                                                                : std::string();
-}
 
 std::string SkinOf(const SpineSkeletonComp& skeleton)
 {
@@ -65,83 +55,17 @@ int CountTag(const ZGameObject& object, const std::string& tag)
 }
 } // namespace
 
-class EnemyBehaviorTest : public PlayerFixture
+class EnemyBehaviorTest : public EnemyFixture
 {
 protected:
-    struct Enemy
-    {
-        ZGameObject* object = nullptr;
-        EnemyBehavior* behavior = nullptr;
-        SpineSkeletonComp* skeleton = nullptr;
-        Path2D* path = nullptr;
-    };
-
-    struct EnemySpec
-    {
-        Vec2 at{-5.0f, 0.0f};
-        bool helmet = false;
-        float coneRange = 10.0f;
-        int flip = 1;
-        std::vector<PathPoint> points{}; // none: the path stands at its post
-        bool withPath = true;
-        bool withSkeleton = true;
-    };
-
     void SetUp() override
     {
-        PlayerFixture::SetUp();
+        EnemyFixture::SetUp();
         Factory& factory = *Factory::GetInstance();
-        RegisterCreator<Renderable>(factory);
-        RegisterCreator<Lighting>(factory);
         RegisterCreator<SpineSkeletonComp>(factory);
         RegisterCreator<Path2D>(factory);
         RegisterCreator<EnemyBehavior>(factory);
         mScratch.Write("Data/Archtypes/lightcone.json", kLightConeArchetype);
-        SetFrameTime(kStep);
-        SeedRand(1);
-        GameManager* manager = GameManager::GetInstance();
-        mSavedRestart = manager->mRestartRequested;
-        manager->mRestartRequested = false;
-    }
-    void TearDown() override
-    {
-        GameManager::GetInstance()->mRestartRequested = mSavedRestart;
-        SeedRand(1);
-        PlayerFixture::TearDown();
-    }
-
-    // An enemy object as levels give it: transform, skeleton, path, script.
-    Enemy MakeEnemy(const EnemySpec& spec)
-    {
-        Enemy enemy;
-        enemy.object = ChildOf(mSpace, "Enemy");
-        Place(enemy.object, spec.at);
-        if (spec.withSkeleton)
-        {
-            auto skeleton = std::make_unique<SpineSkeletonComp>();
-            skeleton->FromJson({{"AnimName", "Walk"},
-                                {"Path", "Data/Spine/enemy/export/enemy"},
-                                {"active", true},
-                                {"flip", spec.flip},
-                                {"loop", true}});
-            enemy.skeleton =
-                static_cast<SpineSkeletonComp*>(enemy.object->AddComponent(std::move(skeleton)));
-        }
-        if (spec.withPath)
-        {
-            auto path = std::make_unique<Path2D>();
-            for (const PathPoint& point : spec.points)
-                path->AddPoint(point.time, point.position);
-            enemy.path = static_cast<Path2D*>(enemy.object->AddComponent(std::move(path)));
-        }
-        auto behavior = std::make_unique<EnemyBehavior>();
-        behavior->Helmet = spec.helmet;
-        behavior->ConeRange = spec.coneRange;
-        enemy.behavior =
-            static_cast<EnemyBehavior*>(enemy.object->AddComponent(std::move(behavior)));
-        if (enemy.skeleton != nullptr)
-            mEnemySkeletons.push_back(enemy.skeleton);
-        return enemy;
     }
 
     // A switched-on light over the player, reaching far.
@@ -154,43 +78,6 @@ protected:
         lamp->AddComponent(std::move(lighting));
         return lamp;
     }
-
-    // One unpaused game step, then the frame's draw of every figure, which
-    // advances it and carries its owner's world block into the local one.
-    void Step()
-    {
-        PhysicsSystem::GetInstance()->Update();
-        CollisionSystem::GetInstance()->Update();
-        UpdateAllTransforms();
-        AnimatorMGR::GetInstance()->Update();
-        for (SpineSkeletonComp* skeleton : mEnemySkeletons)
-            DrawFigure(*skeleton);
-        AdvanceSkeleton(*mSkeleton);
-        UpdateAllTransforms();
-    }
-
-    static void DrawFigure(SpineSkeletonComp& skeleton)
-    {
-        skeleton.Update();
-        Transform& local = skeleton.mOwner->mTransform->mLocal;
-        const Transform& world = skeleton.mOwner->mTransform->mWorld;
-        local.positionX = world.positionX;
-        local.positionY = world.positionY;
-        local.scaleX = world.scaleX;
-        local.scaleY = world.scaleY;
-        local.rotation = world.rotation;
-    }
-
-    void StepN(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step();
-    }
-
-    static bool Restarting() { return GameManager::GetInstance()->mRestartRequested; }
-
-    std::vector<SpineSkeletonComp*> mEnemySkeletons;
-    bool mSavedRestart = false;
 };
 
 // --- set-up ----------------------------------------------------------------------------

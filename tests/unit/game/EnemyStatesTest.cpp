@@ -11,7 +11,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Lighting.h"
 #include "graphics/Renderable.h"
-#include "support/PlayerFixture.h"
+#include "support/EnemyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,7 @@
 
 namespace
 {
-// A frame time whose multiples add up exactly in floats.
-constexpr double kStep = 1.0 / 64.0;
-constexpr int kPerSecond = 64;
+constexpr int kPerSecond = 64; // steps of kStep in one second
 constexpr int kScancodeH = 11;
 constexpr int kScancodeK = 14;
 
@@ -38,13 +36,6 @@ const char* const kHandLightArchetype = R"({"..Main": {".name": "HandLight", "Or
                "scale": {"x": 20.0, "y": 20.0}},
               {".type": "Lighting", "radius": 10.0}]}})";
 
-std::string AnimationOn(const SpineSkeletonComp& skeleton, int track)
-{
-    const spine::TrackEntry* entry = skeleton.mAnimationState->GetCurrent(track);
-    return entry != nullptr && entry->GetAnimation() != nullptr ? entry->GetAnimation()->GetName()
-                                                                : std::string();
-}
-
 bool LoopsOn(const SpineSkeletonComp& skeleton, int track)
 {
     const spine::TrackEntry* entry = skeleton.mAnimationState->GetCurrent(track);
@@ -52,82 +43,15 @@ bool LoopsOn(const SpineSkeletonComp& skeleton, int track)
 }
 } // namespace
 
-class EnemyStatesTest : public PlayerFixture
+class EnemyStatesTest : public EnemyFixture
 {
 protected:
-    struct Enemy
-    {
-        ZGameObject* object = nullptr;
-        EnemyBehavior* behavior = nullptr;
-        SpineSkeletonComp* skeleton = nullptr;
-        Path2D* path = nullptr;
-
-        Vec2 Position() const
-        {
-            const Transform& world = object->mTransform->mWorld;
-            return {world.positionX, world.positionY};
-        }
-        int Facing() const { return skeleton->mFlip; }
-        const State* Current() const { return behavior->Machine.mCurrent; }
-    };
-
-    struct EnemySpec
-    {
-        Vec2 at{-5.0f, 0.0f};
-        bool helmet = false;
-        int flip = 1;
-        float coneRange = 10.0f;
-        std::vector<PathPoint> points{}; // none: the path stands at its post
-    };
-
     void SetUp() override
     {
-        PlayerFixture::SetUp();
-        Factory& factory = *Factory::GetInstance();
-        RegisterCreator<Renderable>(factory);
-        RegisterCreator<Lighting>(factory);
+        EnemyFixture::SetUp();
         std::filesystem::create_directory_symlink(RepositoryData() / "Sprites",
                                                   mScratch.Path() / "Data" / "Sprites");
         mScratch.Write("Data/Archtypes/lights.json", kHandLightArchetype);
-        SetFrameTime(kStep);
-        SeedRand(1);
-        GameManager* manager = GameManager::GetInstance();
-        mSavedRestart = manager->mRestartRequested;
-        manager->mRestartRequested = false;
-    }
-    void TearDown() override
-    {
-        GameManager::GetInstance()->mRestartRequested = mSavedRestart;
-        SeedRand(1);
-        PlayerFixture::TearDown();
-    }
-
-    static bool Restarting() { return GameManager::GetInstance()->mRestartRequested; }
-
-    Enemy MakeEnemy(const EnemySpec& spec)
-    {
-        Enemy enemy;
-        enemy.object = ChildOf(mSpace, "Enemy");
-        Place(enemy.object, spec.at);
-        auto skeleton = std::make_unique<SpineSkeletonComp>();
-        skeleton->FromJson({{"AnimName", "Walk"},
-                            {"Path", "Data/Spine/enemy/export/enemy"},
-                            {"active", true},
-                            {"flip", spec.flip},
-                            {"loop", true}});
-        enemy.skeleton =
-            static_cast<SpineSkeletonComp*>(enemy.object->AddComponent(std::move(skeleton)));
-        auto path = std::make_unique<Path2D>();
-        for (const PathPoint& point : spec.points)
-            path->AddPoint(point.time, point.position);
-        enemy.path = static_cast<Path2D*>(enemy.object->AddComponent(std::move(path)));
-        auto behavior = std::make_unique<EnemyBehavior>();
-        behavior->Helmet = spec.helmet;
-        behavior->ConeRange = spec.coneRange;
-        enemy.behavior =
-            static_cast<EnemyBehavior*>(enemy.object->AddComponent(std::move(behavior)));
-        mEnemySkeletons.push_back(enemy.skeleton);
-        return enemy;
     }
 
     ZGameObject* MakeDoor(Vec2 at, Vec2 scale)
@@ -136,35 +60,6 @@ protected:
         Place(door, at, scale);
         door->AddComponent(std::make_unique<Door>());
         return door;
-    }
-
-    // One unpaused game step, then the frame's draw of every figure, which
-    // advances it and carries its owner's world block into the local one.
-    void Step()
-    {
-        PhysicsSystem::GetInstance()->Update();
-        CollisionSystem::GetInstance()->Update();
-        UpdateAllTransforms();
-        AnimatorMGR::GetInstance()->Update();
-        for (SpineSkeletonComp* skeleton : mEnemySkeletons)
-        {
-            skeleton->Update();
-            Transform& local = skeleton->mOwner->mTransform->mLocal;
-            const Transform& world = skeleton->mOwner->mTransform->mWorld;
-            local.positionX = world.positionX;
-            local.positionY = world.positionY;
-            local.scaleX = world.scaleX;
-            local.scaleY = world.scaleY;
-            local.rotation = world.rotation;
-        }
-        AdvanceSkeleton(*mSkeleton);
-        UpdateAllTransforms();
-    }
-
-    void StepN(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step();
     }
 
     // Steps while `state` is current: the number of its updates (the last
@@ -197,9 +92,6 @@ protected:
     void PlayerBack() { Place(mPlayer, {0.0f, 0.0f}); }
 
     std::size_t HandLightsInSpace() const { return CountNamed("HandLight"); }
-
-    std::vector<SpineSkeletonComp*> mEnemySkeletons;
-    bool mSavedRestart = false;
 };
 
 // --- the patrol ---------------------------------------------------------------------------

@@ -58,6 +58,13 @@ template <class T> void ExpectMoments(T& script, const std::vector<Moment>& mome
     }
 }
 
+// Runs `count` updates of `script`, a frame time each.
+template <class T> void Steps(T& script, int count)
+{
+    for (int i = 0; i < count; ++i)
+        script.Update();
+}
+
 class FaderTransitionsTest : public FadeWorld
 {
 };
@@ -93,8 +100,7 @@ TEST_F(FaderTransitionsTest, ALogoAsksOnTheFirstStepAtOrAfterItsEnd)
 {
     FrameRateController::GetInstance()->mDeltaTime = 0.3;
     Logo* logo = Make<Logo>();
-    for (int i = 0; i < 11; ++i) // to 3.3 s
-        logo->Update();
+    Steps(*logo, 11); // to 3.3 s
     EXPECT_FALSE(Game().mLevelChangeRequested);
     logo->Update(); // 3.6 s
     EXPECT_TRUE(Game().mLevelChangeRequested);
@@ -114,8 +120,7 @@ TEST_F(FaderTransitionsTest, ASkippedLogoAsksAtItsNextUpdate)
 TEST_F(FaderTransitionsTest, TheGKeyLeavesALogoAlone)
 {
     Logo* logo = Make<Logo>();
-    for (int i = 0; i < 4; ++i)
-        logo->Update();
+    Steps(*logo, 4);
     mKeyboard.Press(kScancodeG);
     logo->Update();
     EXPECT_EQ(logo->mTimer, 1.25f);
@@ -150,8 +155,7 @@ TEST_F(FaderTransitionsTest, AWarperAsksOnEveryStepOfItsCoveredPhaseAndRunsToIts
 TEST_F(FaderTransitionsTest, TheGKeyPutsARunningWarperBackToItsStart)
 {
     Warper* warper = Make<Warper>();
-    for (int i = 0; i < 6; ++i)
-        warper->Update();
+    Steps(*warper, 6);
     mKeyboard.Press(kScancodeG);
     warper->Update();
     EXPECT_EQ(warper->mTimer, static_cast<float>(kStep));
@@ -212,8 +216,7 @@ TEST_F(FaderTransitionsTest, AnAntiLogoCountsDownFromItsCreationTimeWhateverItsF
 
     antiLogo->Update(); // 3.25 s left: 0.75 s into a 2.5 s fade-out
     EXPECT_FLOAT_EQ(AlphaOf(*antiLogo), 0.3f);
-    for (int i = 0; i < 12; ++i)
-        antiLogo->Update();
+    Steps(*antiLogo, 12);
     EXPECT_FALSE(Game().mLevelChangeRequested);
     antiLogo->Update(); // 3.5 s after it began
     EXPECT_TRUE(Game().mLevelChangeRequested);
@@ -243,8 +246,7 @@ TEST_F(FaderTransitionsTest, AFadFadesOutAndThenWaitsWithItsCountdownStopped)
     fad->Update(); // covered: held from here
     EXPECT_TRUE(fad->mHeld);
     EXPECT_EQ(fad->mCountdown, 2.25f);
-    for (int i = 0; i < 40; ++i)
-        fad->Update();
+    Steps(*fad, 40);
     EXPECT_EQ(fad->mCountdown, 2.25f);
     EXPECT_EQ(AlphaOf(*fad), 0.0f);
     EXPECT_FALSE(Game().mLevelChangeRequested);
@@ -266,8 +268,7 @@ TEST_P(FadKeyTest, AnyKeyEndsTheWait)
 {
     const FadKey& c = GetParam();
     Fad* fad = Make<Fad>();
-    for (int i = 0; i < c.stepsFirst; ++i)
-        fad->Update();
+    Steps(*fad, c.stepsFirst);
     ASSERT_FALSE(Game().mLevelChangeRequested);
     mKeyboard.Press(c.scancode);
     fad->Update();
@@ -296,9 +297,8 @@ TEST_F(FaderTransitionsTest, AKeyHeldBeforeTheFadExistedEndsItAtItsFirstUpdate)
 TEST_F(FaderTransitionsTest, AFadWhoseCoveredPhaseIsEmptySignalsItsFadeIn)
 {
     Fad* fad = Make<Fad>();
-    fad->mFadeInEnd = 2.5f;     // no covered phase: it never holds
-    for (int i = 0; i < 4; ++i) // to 2.5 s left: the end of the fade-out
-        fad->Update();
+    fad->mFadeInEnd = 2.5f; // no covered phase: it never holds
+    Steps(*fad, 4);         // to 2.5 s left: the end of the fade-out
     EXPECT_FALSE(Game().mFadeInRunning);
     fad->Update(); // 2.25 s left: fading in
     EXPECT_TRUE(Game().mFadeInRunning);
@@ -311,8 +311,7 @@ using FadPadTest = WithVirtualPad<FadeWorld>;
 TEST_F(FadPadTest, APadButtonPressedSinceTheLastPollEndsTheWaitAndIsConsumed)
 {
     Fad* fad = Make<Fad>();
-    for (int i = 0; i < 10; ++i)
-        fad->Update();
+    Steps(*fad, 10);
     InputManager& input = *InputManager::GetInstance();
     input.mButtons[14] = true; // D-pad right, the last button
     fad->Update();
@@ -359,8 +358,7 @@ TEST_P(ZeroPhaseTest, AFadeOutOfZeroLengthCountsAsComplete)
     ZGameObject* object = ChildOf(mSpace, "Fade");
     object->AddComponent(std::make_unique<Renderable>());
     object->AddComponent(std::move(made));
-    for (int i = 0; i < c.steps; ++i)
-        fade->Update();
+    Steps(*fade, c.steps);
     EXPECT_EQ(AlphaOf(*fade), c.alpha);
 
     json saved;

@@ -1,10 +1,10 @@
 #include "game/Path2D.h"
 
-#include "core/FrameRateController.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "factory/Factory.h"
 #include "game/AnimatorMGR.h"
+#include "support/ScopedFrameTime.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,22 +21,6 @@ using nlohmann::json;
 
 namespace
 {
-// Sets the measured frame time for the test and puts the old one back.
-class ScopedDeltaTime
-{
-public:
-    explicit ScopedDeltaTime(double dt) : mSaved(FrameRateController::GetInstance()->mDeltaTime)
-    {
-        FrameRateController::GetInstance()->mDeltaTime = dt;
-    }
-    ~ScopedDeltaTime() { FrameRateController::GetInstance()->mDeltaTime = mSaved; }
-    ScopedDeltaTime(const ScopedDeltaTime&) = delete;
-    ScopedDeltaTime& operator=(const ScopedDeltaTime&) = delete;
-
-private:
-    double mSaved;
-};
-
 void AddPoints(Path2D& path, const std::vector<PathPoint>& points)
 {
     for (const PathPoint& point : points)
@@ -187,7 +171,7 @@ TEST_F(PathTest, InitializeRegistersOnceRestartsAndTakesThePlacedPositionAsOffse
 
 TEST_F(PathTest, UpdateMovesBothBlocksToThePointPlusOffset)
 {
-    const ScopedDeltaTime dt(0.5);
+    const ScopedFrameTime dt(0.5);
     Path2D* path = Attach(kLine, {10.0f, 1.0f});
     path->Update();
     EXPECT_FLOAT_EQ(path->Time, 0.5f);
@@ -220,7 +204,7 @@ const std::vector<PathPoint> kShort = {{0.0f, {0.0f, 0.0f}}, {1.0f, {2.0f, 0.0f}
 
 TEST_F(PathTest, ALoopingPathShowsItsEndThenStartsAgain)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach(kShort, {0.0f, 0.0f}, false);
     ExpectSteps(*path, mObject,
                 {{0.25f, 1, 0.5f},
@@ -234,7 +218,7 @@ TEST_F(PathTest, ALoopingPathShowsItsEndThenStartsAgain)
 
 TEST_F(PathTest, APingPongPathTurnsAfterEachEnd)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach(kShort, {0.0f, 0.0f});
     ExpectSteps(*path, mObject,
                 {{0.25f, 1, 0.5f},
@@ -253,7 +237,7 @@ TEST_F(PathTest, APingPongPathTurnsAfterEachEnd)
 TEST_F(PathTest, APingPongPathFacesTheWayItGoes)
 {
     // What the enemies read: Evaluate a tenth of a second ahead in Direction.
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach(kShort, {0.0f, 0.0f});
     auto ahead = [path]
     {
@@ -270,7 +254,7 @@ TEST_F(PathTest, APingPongPathFacesTheWayItGoes)
 
 TEST_F(PathTest, AStoppedOrInactivePathLeavesTimeAndObjectAlone)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     struct Flags
     {
         bool moving;
@@ -290,7 +274,7 @@ TEST_F(PathTest, AStoppedOrInactivePathLeavesTimeAndObjectAlone)
 
 TEST_F(PathTest, SwitchingMovingBackOnContinuesFromTheCurrentTime)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach(kShort, {0.0f, 0.0f});
     path->Update();
     path->Moving = false;
@@ -303,7 +287,7 @@ TEST_F(PathTest, SwitchingMovingBackOnContinuesFromTheCurrentTime)
 
 TEST_F(PathTest, APathWithOnePointStandsAtItsPlace)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach({}, {3.0f, -2.0f});
     ASSERT_EQ(path->Points.size(), 1u);
     EXPECT_EQ(path->Points[0].time, 0.0f);
@@ -317,7 +301,7 @@ TEST_F(PathTest, APathWithOnePointStandsAtItsPlace)
 
 TEST_F(PathTest, APathLeftWithoutPointsDoesNothing)
 {
-    const ScopedDeltaTime dt(0.25);
+    const ScopedFrameTime dt(0.25);
     Path2D* path = Attach(kShort, {3.0f, -2.0f});
     path->Points.clear();
     path->Update();
@@ -328,7 +312,7 @@ TEST_F(PathTest, APathLeftWithoutPointsDoesNothing)
 TEST_F(PathTest, ARebuiltPathCarriesTheObjectFromItsNewOffset)
 {
     // What the enemy states do to walk an enemy somewhere.
-    const ScopedDeltaTime dt(0.5);
+    const ScopedFrameTime dt(0.5);
     Path2D* path = Attach(kShort, {1.0f, 1.0f});
     path->Points.clear();
     path->Offset = {5.0f, 0.0f};
@@ -476,7 +460,7 @@ TEST_F(PathLevelTest, AnEntryWithANullPointArrayStandsAtItsPlacedPosition)
     EXPECT_FLOAT_EQ(path->Offset.x, 6.0f);
     EXPECT_FLOAT_EQ(path->Offset.y, -1.5f);
 
-    const ScopedDeltaTime dt(1.0 / 60.0);
+    const ScopedFrameTime dt(1.0 / 60.0);
     AnimatorMGR::GetInstance()->Update();
     AnimatorMGR::GetInstance()->Update();
     EXPECT_FLOAT_EQ(LocalOf(object).x, 6.0f);

@@ -4,24 +4,54 @@
 #include "game/Aiming.h"
 #include "game/Animator.h"
 #include "game/AntiLogo.h"
+#include "game/BackToMenuCred.h"
 #include "game/ChangeDirMove.h"
 #include "game/Checkpoint.h"
+#include "game/Credits.h"
 #include "game/Door.h"
 #include "game/EnemyBehavior.h"
+#include "game/ExitComp.h"
 #include "game/Fad.h"
 #include "game/Fader.h"
 #include "game/FloorComp.h"
+#include "game/FullScreen.h"
+#include "game/HowToPlay.h"
+#include "game/HowToPlayImage.h"
 #include "game/LightFeedback.h"
 #include "game/Logo.h"
 #include "game/MaskFeedback.h"
 #include "game/MaskScript.h"
+#include "game/MenuComp.h"
 #include "game/Movement.h"
 #include "game/MovementStates.h"
+#include "game/NoButton.h"
+#include "game/OptComp.h"
+#include "game/OptionsButton.h"
+#include "game/OptionsMenuComp.h"
 #include "game/Path2D.h"
+#include "game/PressA.h"
+#include "game/ProBut.h"
+#include "game/Purple.h"
+#include "game/Purple2.h"
+#include "game/Purple3.h"
+#include "game/Purple4.h"
+#include "game/Purple5.h"
+#include "game/QuitMenu.h"
+#include "game/ResolutionChanger.h"
+#include "game/RestartComp.h"
+#include "game/ResumeGame.h"
+#include "game/ReturnMenu.h"
+#include "game/ReturningMenu.h"
+#include "game/ReturningNoButton.h"
+#include "game/ReturningYesButton.h"
 #include "game/Skipper.h"
+#include "game/SoundSlider.h"
+#include "game/StartGame.h"
 #include "game/TargetComp.h"
 #include "game/TargetHighligher.h"
+#include "game/VsyncOnOff.h"
 #include "game/Warper.h"
+#include "game/YesButton.h"
 
 #include <algorithm>
 
@@ -63,8 +93,38 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<AntiLogo>(factory);
     RegisterCreator<Fad>(factory);
     RegisterCreator<LightFeedback>(factory);
+    RegisterCreator<OptComp>(factory);
+    RegisterCreator<MenuComp>(factory);
+    RegisterCreator<ResumeGame>(factory);
+    RegisterCreator<RestartComp>(factory);
+    RegisterCreator<ReturnMenu>(factory);
+    RegisterCreator<ExitComp>(factory);
+    RegisterCreator<Purple3>(factory);
+    RegisterCreator<Purple4>(factory);
     RegisterCreator<MaskFeedback>(factory);
     RegisterCreator<Skipper>(factory);
+    RegisterCreator<OptionsMenuComp>(factory);
+    RegisterCreator<SoundSlider>(factory);
+    RegisterCreator<Purple>(factory);
+    RegisterCreator<Purple2>(factory);
+    RegisterCreator<StartGame>(factory);
+    RegisterCreator<OptionsButton>(factory);
+    RegisterCreator<Credits>(factory);
+    RegisterCreator<ProBut>(factory);
+    RegisterCreator<ResolutionChanger>(factory);
+    RegisterCreator<FullScreen>(factory);
+    RegisterCreator<PressA>(factory);
+    RegisterCreator<BackToMenuCred>(factory);
+    RegisterCreator<QuitMenu>(factory);
+    RegisterCreator<YesButton>(factory);
+    RegisterCreator<NoButton>(factory);
+    RegisterCreator<ReturningMenu>(factory);
+    RegisterCreator<ReturningNoButton>(factory);
+    RegisterCreator<Purple5>(factory);
+    RegisterCreator<ReturningYesButton>(factory);
+    RegisterCreator<VsyncOnOff>(factory);
+    RegisterCreator<HowToPlay>(factory);
+    RegisterCreator<HowToPlayImage>(factory);
 }
 } // namespace
 

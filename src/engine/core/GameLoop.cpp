@@ -17,6 +17,7 @@
 #include "game/AnimatorMGR.h"
 #include "game/GameManager.h"
 #include "game/Guide.h"
+#include "game/MenuComp.h"
 #include "graphics/DebugLineBuffer.h"
 #include "graphics/GraphicsManager.h"
 #include "physics/CollisionSystem.h"
@@ -36,6 +37,7 @@ void RegisterMainCreators(Factory& factory)
 {
     RegisterCreator<SoundEmitter>(factory);
     RegisterCreator<SoundListener>(factory);
+    RegisterCreator<MenuComp>(factory);
     RegisterCreator<Guide>(factory);
 }
 
@@ -79,7 +81,7 @@ void RunPlayMode(InputManager& input)
     AnimatorMGR::GetInstance()->TickAlways();
     AudioCmpManager::GetInstance()->Update();
     UpdateAudio();
-    // The menus join here with the menu scripts.
+    UpdateAllMenus();
 }
 } // namespace
 

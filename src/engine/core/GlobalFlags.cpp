@@ -5,4 +5,7 @@ bool gWindowActive = true;
 bool gPaused = false;
 bool gPauseMenuShown = true;
 bool gOptionsMenuShown = false;
+bool gQuitDialogShown = false;
+bool gReturnDialogShown = false;
+bool gHowToPlayShown = false;
 bool gSkipFrameEnd = false;

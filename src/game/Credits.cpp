@@ -1,0 +1,6 @@
+#include "game/Credits.h"
+
+void Credits::Activate()
+{
+    SpawnFader("FaderToCredits.json");
+}

@@ -1,0 +1,9 @@
+#include "game/ExitComp.h"
+
+#include "core/GlobalFlags.h"
+
+void ExitComp::Activate()
+{
+    gQuitDialogShown = true;
+    gOptionsMenuShown = false;
+}

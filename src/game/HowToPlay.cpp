@@ -1,0 +1,9 @@
+#include "game/HowToPlay.h"
+
+#include "core/GlobalFlags.h"
+
+void HowToPlay::Activate()
+{
+    if (!gHowToPlayShown)
+        gHowToPlayShown = true;
+}

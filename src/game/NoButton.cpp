@@ -1,0 +1,8 @@
+#include "game/NoButton.h"
+
+#include "core/GlobalFlags.h"
+
+void NoButton::Activate()
+{
+    gQuitDialogShown = false;
+}

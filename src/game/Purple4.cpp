@@ -1,0 +1,1 @@
+#include "game/Purple4.h"

@@ -1,0 +1,8 @@
+#include "game/ReturningNoButton.h"
+
+#include "core/GlobalFlags.h"
+
+void ReturningNoButton::Activate()
+{
+    gReturnDialogShown = false;
+}

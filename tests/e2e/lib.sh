@@ -47,9 +47,10 @@ start_xvfb() {
 }
 
 # Starts the game in the scratch directory; its exit code lands in
-# $SCRATCH/exit when it ends.
+# $SCRATCH/exit when it ends (also a failing one: the subshell inherits
+# set -e).
 start_game() {
-    (cd "$SCRATCH" && { "$GAME" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr"; echo $? >"$SCRATCH/exit"; }) &
+    (cd "$SCRATCH" && { code=0; "$GAME" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr" || code=$?; echo $code >"$SCRATCH/exit"; }) &
     GAME_PID=$!
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Block capitals of 5 x 7 dots, drawn as squares of `cell` pixels: the
-// lettering of the splash and title pictures.
+// Block capitals, digits and a few signs of 5 x 7 dots, drawn as squares of
+// `cell` pixels: the lettering of the splash, title and menu pictures.
 #include "Image.h"
 
 #include <string>

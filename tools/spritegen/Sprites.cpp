@@ -1,6 +1,7 @@
 #include "Sprites.h"
 
 #include "BlockFont.h"
+#include "MenuSprites.h"
 #include "PatrolSprites.h"
 #include "TitleSprites.h"
 #include "TutorialSprites.h"
@@ -177,5 +178,6 @@ std::vector<SpriteFile> AllSprites()
     sprites.push_back({"Black_night.png", MakeBlack()});
     sprites.push_back({"Title.png", MakeTitle()});
     AddPatrolSprites(sprites);
+    AddMenuSprites(sprites);
     return sprites;
 }

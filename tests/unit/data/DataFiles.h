@@ -131,6 +131,26 @@ inline std::set<std::string> EntryKeys(const json& comp)
     return keys;
 }
 
+// The objects of a file's menus: every object carrying a menu script, the
+// how-to-play picture, and all their children.
+inline std::set<const json*> MenuObjects(const DataFile& file)
+{
+    std::set<const json*> found;
+    std::function<void(const json&)> take = [&](const json& object)
+    {
+        found.insert(&object);
+        if (object.at("children").is_array())
+            for (const json& child : object.at("children"))
+                take(child);
+    };
+    for (const Placed& placed : file.objects)
+        for (const char* type :
+             {"MenuComp", "OptionsMenuComp", "QuitMenu", "ReturningMenu", "HowToPlayImage"})
+            if (Has(*placed.object, type))
+                take(*placed.object);
+    return found;
+}
+
 inline std::string Describe(const DataFile& file, const json& object)
 {
     return file.name + ": " + object.at(".name").get<std::string>();

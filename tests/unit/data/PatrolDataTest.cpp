@@ -689,8 +689,10 @@ TEST(PatrolLevel, TheRestartFaderIsHiddenOnTopOfEverythingAndCoversTheView)
     EXPECT_TRUE(fs::exists(RepoRoot() / "Data/Sprites/Black.png"));
     // Until a restart starts it (and while its script is not there) it shows nothing.
     EXPECT_EQ(sprite.at("mAlpha").get<float>(), 0.0f);
+    // The menus show only while the game is paused, and a restart closes them.
+    const std::set<const json*> menus = MenuObjects(level);
     for (const Placed& placed : level.objects)
-        if (placed.depth > 0 && placed.object != &fader)
+        if (placed.depth > 0 && placed.object != &fader && menus.count(placed.object) == 0)
         {
             EXPECT_LT(placed.object->at("Z-Order"), fader.at("Z-Order"))
                 << Describe(level, *placed.object);

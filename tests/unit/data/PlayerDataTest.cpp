@@ -272,29 +272,25 @@ TEST(LevelData, EveryFileALevelOrArchetypeNamesExists)
                                 << where << ": page " << line;
                         }
                 }
-                ForEachString(
-                    comp, "",
-                    [&](const std::string& key, const std::string& text)
-                    {
-                        const fs::path named(ForwardSlashes(text));
-                        const std::string extension = named.extension().string();
-                        // Night pictures matter only under a masked camera (below).
-                        if (key == "filenameNight" ||
-                            std::find(extensions.begin(), extensions.end(), extension) ==
-                                extensions.end())
-                            return;
-                        // A bare ".json" name is an archetype to spawn,
-                        // or under "lvl" a level to load.
-                        const fs::path path = named.has_parent_path() ? RepoRoot() / named
-                                              : key == "lvl"
-                                                  ? RepoRoot() / "Data" / "Levels" / named
-                                                  : RepoRoot() / "Data" / "Archtypes" / named;
-                        // The controls and credits screens come with the
-                        // menus; only their faders are here yet.
-                        if (key == "lvl" && (text == "Controls.json" || text == "Credits.json"))
-                            return;
-                        EXPECT_TRUE(fs::exists(path)) << where << " \"" << key << "\": " << text;
-                    });
+                ForEachString(comp, "",
+                              [&](const std::string& key, const std::string& text)
+                              {
+                                  const fs::path named(ForwardSlashes(text));
+                                  const std::string extension = named.extension().string();
+                                  // Night pictures matter only under a masked camera (below).
+                                  if (key == "filenameNight" ||
+                                      std::find(extensions.begin(), extensions.end(), extension) ==
+                                          extensions.end())
+                                      return;
+                                  // A bare ".json" name is an archetype to spawn,
+                                  // or under "lvl" a level to load.
+                                  const fs::path path =
+                                      named.has_parent_path() ? RepoRoot() / named
+                                      : key == "lvl" ? RepoRoot() / "Data" / "Levels" / named
+                                                     : RepoRoot() / "Data" / "Archtypes" / named;
+                                  EXPECT_TRUE(fs::exists(path))
+                                      << where << " \"" << key << "\": " << text;
+                              });
             }
 }
 
@@ -393,9 +389,15 @@ TEST(LevelData, ScriptEntriesHoldExactlyTheKeysTheirClassesSave)
         const char* type;
         std::set<std::string> keys;
     } scripts[] = {
-        {"Lighting", {"radius"}}, {"MaskScript", {"grabable"}}, {"Aiming", {}},
-        {"MovementStates", {}},   {"TargetComp", {}},           {"FloorComp", {}},
-        {"TargetHighligher", {}},
+        {"Lighting", {"radius"}}, {"MaskScript", {"grabable"}},
+        {"Aiming", {}},           {"MovementStates", {}},
+        {"TargetComp", {}},       {"FloorComp", {}},
+        {"TargetHighligher", {}}, {"ResolutionChanger", {"x", "y"}},
+        {"FullScreen", {"on"}},   {"VsyncOnOff", {"On"}},
+        {"ProBut", {"axisy"}},    {"SoundSlider", {"Music"}},
+        {"MenuComp", {}},         {"OptionsMenuComp", {}},
+        {"QuitMenu", {}},         {"ReturningMenu", {}},
+        {"PressA", {}},           {"BackToMenuCred", {}},
     };
     for (const DataFile& file : AllDataFiles())
         for (const Placed& placed : file.objects)

@@ -97,39 +97,6 @@ TEST_F(FaderDataTest, TheSplashIsTheStaticLogoWithTheTwoScriptsAdded)
                                "StaticLogo.json"));
 }
 
-TEST_F(FaderDataTest, TheTitleLevelShowsTheTitleUnderABlackFadThatWaitsForAKey)
-{
-    gObjectManager.LoadLevel("MainMenu.json");
-    const std::vector<ZGameObject*> fads = FindAllWithComponent("Fad");
-    ASSERT_EQ(fads.size(), 1u);
-    const ZGameObject& black = *fads.front();
-    EXPECT_EQ(ComponentTypes(black),
-              (std::vector<std::string>{"TransformComp", "Renderable", "Fad"}));
-    const auto* fad = static_cast<const Fad*>(black.FindComponent("Fad"));
-    EXPECT_EQ(fad->mNextLevel, "PatrolTest.json");
-    ExpectDefaultTimes(*fad);
-    EXPECT_EQ(fad->mCountdown, 3.5f);
-    EXPECT_EQ(fad->mRenderable->filenameDay, "Data/Sprites/Black.png");
-    EXPECT_TRUE(FindAllWithComponent("Logo").empty());
-    EXPECT_TRUE(FindAllWithComponent("AntiLogo").empty());
-
-    const ZGameObject* title = gObjectManager.FindByName("Title_1");
-    ASSERT_NE(title, nullptr);
-    const auto* picture = static_cast<const Renderable*>(title->FindComponent("Renderable"));
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->filenameDay, "Data/Sprites/Title.png");
-    EXPECT_LT(title->mTransform->mLocal.zOrder, black.mTransform->mLocal.zOrder);
-
-    // Both fill the camera's view.
-    const Camera* camera = FindSpaceCamera(&black);
-    ASSERT_NE(camera, nullptr);
-    for (const ZGameObject* object : {title, &black})
-    {
-        EXPECT_EQ(object->mTransform->mLocal.scaleX, camera->mViewRect.x);
-        EXPECT_EQ(object->mTransform->mLocal.scaleY, camera->mViewRect.y);
-    }
-}
-
 struct TransitionCase
 {
     const char* file;

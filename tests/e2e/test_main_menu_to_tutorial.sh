@@ -2,7 +2,9 @@
 # The shipped front end: the splash gives way to the main menu, whose
 # highlight stands behind Start; Down moves it one item and Up back. Return
 # on Start fades to the controls screen, Return there to the tutorial, where
-# Escape pauses and shows the pause menu's highlight on Resume.
+# Escape pauses and shows the pause menu's highlight on Resume. Main menu
+# there opens the return dialog on No; Right to Yes and Return fade back to
+# the main menu.
 source "$(dirname "$0")/menu.sh"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
 start_at_main_menu
@@ -35,9 +37,17 @@ sleep 0.5
 shot paused
 expect_highlight_at paused 277 "Escape did not show the pause menu on Resume"
 
+# Main menu is the fifth item: four down from Resume.
+hold_key Down 0.8
+hold_key Return 0.15
+hold_key Right 0.2
+hold_key Return 0.15
+wait_for_destroyed MaskScript 10 || fail "Yes in the return dialog did not leave the tutorial"
+sleep 1.5
+
 press_alt_f4 "$WINDOW"
 code=$(wait_for_exit 20)
 [ "$code" = 0 ] || fail "exit code $code, expected 0"
-grep -q '"MaskScript"' "$SCRATCH/HiJson" || fail "the level at the end is not the tutorial"
-grep -q '"PressA"' "$SCRATCH/HiJson" && fail "the level at the end is the controls screen"
+grep -q '"StartGame"' "$SCRATCH/HiJson" || fail "the level at the end is not the main menu"
+grep -q '"MaskScript"' "$SCRATCH/HiJson" && fail "the level at the end is still the tutorial"
 echo "ok"

@@ -8,6 +8,7 @@
 #include "audio/AudioCmpManager.h"
 #include "core/GlobalFlags.h"
 #include "core/ZObjectManager.h"
+#include "game/AnimatorMGR.h"
 #include "game/BackToMenuCred.h"
 #include "game/Credits.h"
 #include "game/ExitComp.h"
@@ -67,39 +68,13 @@ struct MenuFlagState
     bool operator==(const MenuFlagState&) const = default;
 };
 
-// In the order the game registers them: the record of ProBut is first made as
-// SoundSlider's parent and so never lies under OptComp's.
+// Every script creator in the order the game registers them (the record of
+// ProBut is first made as SoundSlider's parent and so never lies under
+// OptComp's), and the sprite the scratch highlights and knobs show.
 inline void RegisterMenuItemCreators()
 {
-    Factory& factory = *Factory::GetInstance();
-    RegisterCreator<Renderable>(factory); // what the scratch highlights and knobs show
-    RegisterCreator<OptComp>(factory);
-    RegisterCreator<ResumeGame>(factory);
-    RegisterCreator<RestartComp>(factory);
-    RegisterCreator<ReturnMenu>(factory);
-    RegisterCreator<ExitComp>(factory);
-    RegisterCreator<Purple3>(factory);
-    RegisterCreator<Purple4>(factory);
-    RegisterCreator<OptionsMenuComp>(factory);
-    RegisterCreator<SoundSlider>(factory);
-    RegisterCreator<Purple>(factory);
-    RegisterCreator<Purple2>(factory);
-    RegisterCreator<StartGame>(factory);
-    RegisterCreator<OptionsButton>(factory);
-    RegisterCreator<Credits>(factory);
-    RegisterCreator<ProBut>(factory);
-    RegisterCreator<ResolutionChanger>(factory);
-    RegisterCreator<FullScreen>(factory);
-    RegisterCreator<PressA>(factory);
-    RegisterCreator<BackToMenuCred>(factory);
-    RegisterCreator<YesButton>(factory);
-    RegisterCreator<NoButton>(factory);
-    RegisterCreator<ReturningNoButton>(factory);
-    RegisterCreator<Purple5>(factory);
-    RegisterCreator<ReturningYesButton>(factory);
-    RegisterCreator<VsyncOnOff>(factory);
-    RegisterCreator<HowToPlay>(factory);
-    RegisterCreator<HowToPlayImage>(factory);
+    RegisterCreator<Renderable>(*Factory::GetInstance());
+    AnimatorMGR::GetInstance()->Initialize();
 }
 
 // An archetype whose root is named `name` and carries a transform and,

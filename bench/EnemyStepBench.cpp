@@ -4,6 +4,7 @@
 //
 // Runs from the repository root, where the enemy export is (the benchmark
 // scripts start it there).
+#include "BenchWorld.h"
 #include "QuietStandardOutput.h"
 #include "core/GameLoop.h"
 #include "core/Space.h"
@@ -28,31 +29,12 @@ namespace
 {
 constexpr int kEnemies = 20;
 
-void EmptyWorld()
-{
-    ++gObjectManager.mDestroyDepth;
-    gObjectManager.DestroyAll();
-    --gObjectManager.mDestroyDepth;
-    Editor::GetInstance()->ClearHistory();
-}
-
-ZGameObject* ChildAt(ZGameObject* space, const std::string& name, float x, float y)
-{
-    auto* object = new ZGameObject(); // owned by the space from here
-    object->SetParent(space);
-    object->mSpace = space;
-    object->mName = name;
-    object->mTransform->mLocal.positionX = x;
-    object->mTransform->mLocal.positionY = y;
-    return object;
-}
-
 // An enemy walking 8 units to and fro in 4 s.
 void AddEnemy(ZGameObject* space, int index)
 {
     ZGameObject* enemy =
-        ChildAt(space, "Enemy" + std::to_string(index), static_cast<float>(index % 10) * 10.0f,
-                static_cast<float>(index / 10) * 10.0f);
+        NewChild(space, "Enemy" + std::to_string(index), static_cast<float>(index % 10) * 10.0f,
+                 static_cast<float>(index / 10) * 10.0f);
     auto skeleton = std::make_unique<SpineSkeletonComp>();
     skeleton->mPath = "Data/Spine/enemy/export/enemy";
     skeleton->LoadData();
@@ -72,8 +54,8 @@ void BuildLevel(int objects)
     space->mSpace = space;
     gObjectManager.AddTopLevel(space, "Main");
     for (int i = 0; i < objects - kEnemies; ++i)
-        ChildAt(space, "Block" + std::to_string(i), static_cast<float>(i % 100),
-                static_cast<float>(i / 100));
+        NewChild(space, "Block" + std::to_string(i), static_cast<float>(i % 100),
+                 static_cast<float>(i / 100));
     for (int i = 0; i < kEnemies; ++i)
         AddEnemy(space, i);
     RunGameStep(); // the cones spawn at the first step
@@ -83,7 +65,7 @@ void BM_GameStepWithEnemies(benchmark::State& state)
 {
     ResourceManager::GetInstance()->Initialize();
     AnimatorMGR::GetInstance()->Initialize();
-    EmptyWorld();
+    DestroyWorldQuietly();
     BuildLevel(static_cast<int>(state.range(0)));
     {
         const QuietStandardOutput quiet;
@@ -91,7 +73,7 @@ void BM_GameStepWithEnemies(benchmark::State& state)
             RunGameStep();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kEnemies);
-    EmptyWorld();
+    DestroyWorldQuietly();
 }
 } // namespace
 

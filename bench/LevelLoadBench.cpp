@@ -4,6 +4,7 @@
 // name take the smallest free number among the top two levels, which the
 // shared-name variant shows on its own: it should cost what distinct names
 // cost.
+#include "BenchWorld.h"
 #include "core/WorldQueries.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
@@ -156,16 +157,6 @@ double TimeBareParse(std::istringstream& in, const std::string& text)
         benchmark::DoNotOptimize(parsed);
     }
     return NanosecondsSince(start);
-}
-
-// Empties the world without undo records: a record per destroyed object
-// would also rewrite "HiJson" in the working directory.
-void DestroyWorldQuietly()
-{
-    ++gObjectManager.mDestroyDepth;
-    gObjectManager.DestroyAll();
-    --gObjectManager.mDestroyDepth;
-    Editor::GetInstance()->ClearHistory();
 }
 
 struct TreeCount

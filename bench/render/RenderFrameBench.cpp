@@ -9,6 +9,7 @@
 // so no queued drawing spills into the next one.
 //
 // It needs an X display: run it under tests/with-xvfb.sh.
+#include "../BenchWorld.h"
 #include "../QuietStandardOutput.h"
 #include "basictypes/ZShader.h"
 #include "core/Space.h"
@@ -112,26 +113,11 @@ const std::string& WindowProblem()
     return problem;
 }
 
-// Empties the world without undo records: a record per destroyed object
-// would also rewrite "HiJson" in the working directory.
-void DestroyWorldQuietly()
+// Empties the world and forgets the camera the last frame drew through.
+void ForgetWorld()
 {
-    ++gObjectManager.mDestroyDepth;
-    gObjectManager.DestroyAll();
-    --gObjectManager.mDestroyDepth;
-    Editor::GetInstance()->ClearHistory();
+    DestroyWorldQuietly();
     GraphicsManager::GetInstance()->mCurrentCamera = nullptr;
-}
-
-ZGameObject* NewChild(ZGameObject* space, const std::string& name, float x, float y)
-{
-    auto* object = new ZGameObject(); // owned by the space from here
-    object->SetParent(space);
-    object->mSpace = space;
-    object->mName = name;
-    object->mTransform->mLocal.positionX = x;
-    object->mTransform->mLocal.positionY = y;
-    return object;
 }
 
 // One space, its camera at the origin, and `count` sprites in a grid of
@@ -317,12 +303,12 @@ void BM_RenderFrame(benchmark::State& state)
     }
 
     const int count = static_cast<int>(state.range(0));
-    DestroyWorldQuietly();
+    ForgetWorld();
     const ZGameObject* space = BuildWorld(count);
     if (const std::string problem = CheckWorld(graphics, space, count); !problem.empty())
     {
         state.SkipWithError(problem.c_str());
-        DestroyWorldQuietly();
+        ForgetWorld();
         return;
     }
     // A first frame sorts the list into the order every later one draws.
@@ -331,7 +317,7 @@ void BM_RenderFrame(benchmark::State& state)
     if (const std::string problem = CheckPictures(graphics, loop); !problem.empty())
     {
         state.SkipWithError(problem.c_str());
-        DestroyWorldQuietly();
+        ForgetWorld();
         return;
     }
 
@@ -355,7 +341,7 @@ void BM_RenderFrame(benchmark::State& state)
         state.counters["minimal_ns_per_sprite"] = minimalNs / static_cast<double>(sprites);
         state.counters["vs_minimal_loop"] = frameNs / minimalNs;
     }
-    DestroyWorldQuietly();
+    ForgetWorld();
 }
 } // namespace
 

@@ -79,7 +79,13 @@ def camera(view_x, view_y, children=None):
         "mNear": 1.0, "mRenderOrder": 0, "mTargetTexture": None, "mTargeting": False,
         "mViewRect": vec(view_x, view_y), "mViewportDimension": vec(view_x, view_y),
         "mViewportPosition": vec(0, 0),
-    }], children)
+    }, listener()], children)
+
+
+def listener():
+    # Emitters sound only through a listener in their space; from the camera
+    # it hears every sound in view at full level.
+    return {".type": "SoundListener", "MaxRange": 60.0, "MinRange": 30.0, "Pos": vec(0, 0)}
 
 
 def label_item(name, y, picture, item_script, z):
@@ -233,6 +239,8 @@ def add_pause_block(tree, level_file):
             # Nothing moves the picture: the camera carries it.
             kept = [k for k in c.get("children") or [] if k.get(".name") != "HowToPlayImage"]
             c["children"] = kept + [how_to_picture()]
+            if not has(c, "SoundListener"):
+                c["comps"].append(listener())
     if not any(has(c, "Fader") for c in children):
         children.append(restart_fader(level_file))
     space["children"] = children + pause_block()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -214,4 +215,30 @@ TEST(MenuData, TheControlsScreenWaitsForAKeyAndTheCreditsRiseBackToTheMenu)
     const float halfPicture = ReadVec(picture.at("Scale")).y / 2;
     EXPECT_LE(ReadVec(picture.at("Position")).y + halfPicture, -halfView);
     EXPECT_GE(280.0f - halfPicture, halfView);
+}
+
+// Emitters sound only through a listener of their own space, and every menu
+// click and player sound is spawned into the space of whoever makes it.
+TEST(MenuData, EverySpaceThatMakesSoundsHasAListener)
+{
+    const std::set<std::string> soundMakers = {"SoundEmitter", "MenuComp", "MovementStates",
+                                               "PressA"};
+    for (const auto& entry : std::filesystem::directory_iterator(RepoRoot() / "Data" / "Levels"))
+    {
+        const DataFile file =
+            LoadDataFile("Levels/" + entry.path().filename().string(), entry.path());
+        std::set<const json*> making;
+        std::set<const json*> hearing;
+        for (const Placed& placed : file.objects)
+            for (const std::string& type : ComponentTypes(*placed.object))
+            {
+                if (soundMakers.count(type) != 0)
+                    making.insert(placed.space);
+                if (type == "SoundListener")
+                    hearing.insert(placed.space);
+            }
+        for (const json* space : making)
+            EXPECT_EQ(hearing.count(space), 1u)
+                << file.name << ": space " << space->value(".name", "") << " has no listener";
+    }
 }

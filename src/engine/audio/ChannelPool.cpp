@@ -39,11 +39,11 @@ void FreeSlotsHeldBy(int index)
         slot.mHolder = -1;
         if (!systemUp)
             continue;
-        const auto used = std::find(pool.mUsedSlots.begin(), pool.mUsedSlots.end(), &slot);
-        if (used == pool.mUsedSlots.end())
+        if (!slot.mInUse)
             continue; // its sound ended already
         slot.mChannel.Stop();
-        pool.mUsedSlots.erase(used);
+        pool.mUsedSlots.erase(std::find(pool.mUsedSlots.begin(), pool.mUsedSlots.end(), &slot));
+        slot.mInUse = false;
         pool.mFreeSlots.push_back(&slot);
     }
 }
@@ -114,6 +114,7 @@ ChannelSlot* PlayOnFreeChannel(SoundRecord* record, int holder)
     ChannelSlot* slot = pool.mFreeSlots.back();
     pool.mFreeSlots.pop_back();
     pool.mUsedSlots.push_back(slot);
+    slot->mInUse = true;
     slot->mHolder = holder;
     // Overwritten even when the play fails: the slot must not keep steering
     // the channel of its previous sound.
@@ -141,9 +142,12 @@ void UpdateAudio()
     {
         ChannelSlot* slot = used[i];
         if (slot->mChannel.IsPlaying())
+        {
             used[kept++] = slot;
-        else
-            pool.mFreeSlots.push_back(slot);
+            continue;
+        }
+        slot->mInUse = false;
+        pool.mFreeSlots.push_back(slot);
     }
     used.resize(kept);
 }
@@ -171,6 +175,7 @@ void StopAllChannels()
         ChannelSlot* slot = pool.mUsedSlots.back();
         pool.mUsedSlots.pop_back();
         slot->mChannel.Stop();
+        slot->mInUse = false;
         pool.mFreeSlots.push_back(slot);
     }
 }
@@ -210,4 +215,9 @@ void ReleaseEmitterIndex(int index)
 bool SlotHeldBy(const ChannelSlot* slot, int index)
 {
     return slot != nullptr && IsTableIndex(index) && slot->mHolder == index;
+}
+
+bool SlotPlaysFor(const ChannelSlot* slot, int index)
+{
+    return SlotHeldBy(slot, index) && slot->mInUse;
 }

@@ -21,6 +21,7 @@ struct ChannelSlot
     bool mLoop = false;    // the loop flag last set
     bool mPaused = true;   // the paused flag last set
     int mHolder = -1;      // emitter index the slot was last handed to; -1: none
+    bool mInUse = false;   // in mUsedSlots: its sound plays, is paused or waits to start
 };
 
 // The sound system; null when sound is off (creation or initialisation
@@ -75,3 +76,7 @@ int AcquireEmitterIndex();
 void ReleaseEmitterIndex(int index);
 // True when `slot` is the slot `index` holds now (not one handed on since).
 bool SlotHeldBy(const ChannelSlot* slot, int index);
+// True while `slot` is in use for `index`: held by it and not yet taken back
+// by the pool (its sound plays, is paused or waits to start). False once
+// UpdateAudio or StopAllChannels freed it, even before it is handed on.
+bool SlotPlaysFor(const ChannelSlot* slot, int index);

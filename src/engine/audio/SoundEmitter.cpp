@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+
 namespace
 {
 // The record of `fileName`'s sound, loading the file when it is not loaded
@@ -27,6 +29,66 @@ SoundRecord* FindSoundRecord(const std::string& fileName)
         return nullptr;
     return audio->Get()->Record();
 }
+
+bool IsTableIndex(int index)
+{
+    return index >= 0 && index < kChannelCount;
+}
+
+std::size_t TableEntry(int index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+// Takes a free index, if there is one, and puts the emitter's sound there.
+void TakeIndex(SoundEmitter& emitter)
+{
+    emitter.mIndex = AcquireEmitterIndex();
+    if (IsTableIndex(emitter.mIndex))
+        gSoundTable[TableEntry(emitter.mIndex)] = emitter.mRecord;
+}
+
+// Gives the index back; the sound it carried stays with the emitter.
+void GiveIndexBack(SoundEmitter& emitter)
+{
+    emitter.mRecord = gSoundTable[TableEntry(emitter.mIndex)];
+    ReleaseEmitterIndex(emitter.mIndex);
+    emitter.mIndex = -1;
+}
+
+// True once the sound played through `index` has ended: the pool took its
+// slot back (at the UpdateAudio after the end), and may have handed it on
+// since. A play that gave no channel never sounded and has not ended.
+bool SoundEnded(const ChannelSlot* slot, int index)
+{
+    if (slot == nullptr)
+        return false; // not started yet
+    if (!SlotHeldBy(slot, index))
+        return true; // taken back and handed to another emitter
+    return !slot->mInUse && !slot->mChannel.IsNull();
+}
+
+// Once per audio update, before the emitter is driven: an index is held only
+// while the emitter may still sound through it.
+void KeepIndexInUse(SoundEmitter& emitter)
+{
+    if (!IsTableIndex(emitter.mIndex))
+    {
+        // An ended one-shot stays silent until its Play has been off; any
+        // other emitter takes an index once Play is on and one is free.
+        if (!emitter.mPlay)
+            emitter.mPlayed = false;
+        else if (!emitter.mPlayed)
+            TakeIndex(emitter);
+        return;
+    }
+    if (emitter.mLoop || !SoundEnded(gChannelTable[TableEntry(emitter.mIndex)], emitter.mIndex))
+        return;
+    // A one-shot plays once: the index is of no further use until Play is
+    // switched off and on again.
+    GiveIndexBack(emitter);
+    emitter.mPlayed = emitter.mPlay;
+}
 } // namespace
 
 SoundEmitter::SoundEmitter() : mIndex(AcquireEmitterIndex()) {}
@@ -36,7 +98,7 @@ SoundEmitter::~SoundEmitter()
     // A list must never keep an emitter that is gone.
     if (mListed)
         Shutdown();
-    if (mIndex >= 0)
+    if (IsTableIndex(mIndex))
         ReleaseEmitterIndex(mIndex);
 }
 
@@ -47,10 +109,12 @@ void SoundEmitter::Initialize()
 
 void SoundEmitter::Update()
 {
-    if (mOwner == nullptr || mOwner->mTransform == nullptr)
-        return;
-    const Transform& world = mOwner->mTransform->mWorld;
-    mPos = {world.positionX, world.positionY};
+    if (mOwner != nullptr && mOwner->mTransform != nullptr)
+    {
+        const Transform& world = mOwner->mTransform->mWorld;
+        mPos = {world.positionX, world.positionY};
+    }
+    KeepIndexInUse(*this);
 }
 
 void SoundEmitter::Shutdown()
@@ -80,8 +144,8 @@ void SoundEmitter::FromJson(const nlohmann::json& in)
 
 void SoundEmitter::SetSound(const std::string& fileName)
 {
-    SoundRecord* record = FindSoundRecord(fileName);
-    if (mIndex >= 0 && mIndex < kChannelCount)
-        gSoundTable[static_cast<std::size_t>(mIndex)] = record;
+    mRecord = FindSoundRecord(fileName);
+    if (IsTableIndex(mIndex))
+        gSoundTable[TableEntry(mIndex)] = mRecord;
     mFilename = fileName;
 }

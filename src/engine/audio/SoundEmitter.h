@@ -6,17 +6,26 @@
 #include <string>
 
 class ZGameObject;
+struct SoundRecord;
 
 // One sound file on a game object, with its volume and its play, loop and
 // global flags. The AudioCmpManager starts, fades and pauses it for the
 // listeners of its space.
+//
+// Its index into the sound tables is held only while it is of use. A one-shot
+// (Loop off) whose sound has ended gives it back at its next audio update, so
+// that the sound objects a long level keeps spawning (steps, jumps, clicks,
+// jars) never run the 1500 entries out; the object itself stays until the
+// level goes. Once its Play has been seen off at an audio update, Play on takes
+// an index again and plays the sound from its start. Emitters that loop, have
+// not started yet, or hold a paused channel with Play off keep theirs.
 class SoundEmitter : public IComp
 {
 public:
     ZENTRIK_TYPE(SoundEmitter, IComp)
 
     // Takes a free emitter index; -1 when every index is taken (the emitter
-    // then stays silent).
+    // is then silent until an audio update finds one free while Play is on).
     SoundEmitter();
     // Gives the index back, stopping a sound still held for it.
     ~SoundEmitter() override;
@@ -25,7 +34,8 @@ public:
 
     // Joins the audio manager's list of its owner's space (no duplicate check).
     void Initialize() override;
-    // mPos := the owner's world position.
+    // mPos := the owner's world position. Then, before the audio manager
+    // drives it, gives its index back or takes one again (see above).
     void Update() override;
     // Leaves that list, every occurrence.
     void Shutdown() override;
@@ -53,4 +63,6 @@ public:
     bool mGlobal = false;                      // full level at any distance
     const ZGameObject* mListedSpace = nullptr; // the space whose list holds it, while mListed
     bool mListed = false;                      // in the audio manager's list of mListedSpace
+    SoundRecord* mRecord = nullptr;            // its sound; goes into gSoundTable with each index
+    bool mPlayed = false; // ended with Play on, index given back; until Play off
 };

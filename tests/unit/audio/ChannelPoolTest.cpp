@@ -425,6 +425,28 @@ TEST_F(ChannelPoolTest, SlotHeldByIsFalseOutsideTheTables)
     EXPECT_EQ(mBackend.Count(Call::Stop), 0);
 }
 
+TEST_F(ChannelPoolTest, ASlotPlaysForItsHolderUntilThePoolTakesItBack)
+{
+    ChannelSlot* slot = Play(4);
+    EXPECT_TRUE(SlotPlaysFor(slot, 4));
+    EXPECT_FALSE(SlotPlaysFor(slot, 5));
+    EXPECT_FALSE(SlotPlaysFor(nullptr, 4));
+    PauseAllChannels();
+    UpdateAudio();
+    EXPECT_TRUE(SlotPlaysFor(slot, 4)) << "a paused sound still plays";
+
+    mBackend.EndChannel(slot->mChannel);
+    EXPECT_TRUE(SlotPlaysFor(slot, 4)) << "until the update sees the end";
+    UpdateAudio();
+    EXPECT_FALSE(SlotPlaysFor(slot, 4));
+    EXPECT_TRUE(SlotHeldBy(slot, 4)) << "not handed on yet";
+
+    ASSERT_EQ(Play(6), slot);
+    EXPECT_TRUE(SlotPlaysFor(slot, 6));
+    StopAllChannels();
+    EXPECT_FALSE(SlotPlaysFor(slot, 6));
+}
+
 // ---------------------------------------------------------- real library
 
 void PutLittleEndian(std::ofstream& file, std::uint32_t value, int bytes)

@@ -407,6 +407,219 @@ TEST_F(OneShotSoundTest, ASpawnedSoundIsWhereItWasMadeInTheVeryFrame)
     EXPECT_FLOAT_EQ(VolumeOf(*step), 0.4f);
 }
 
+// ---- indexes of one-shots that have ended ------------------------------------------------
+
+class EndedOneShotTest : public OneShotSoundTest
+{
+protected:
+    void SetUp() override
+    {
+        OneShotSoundTest::SetUp();
+        WriteArchetype("StepSound.json", json::array({EmitterJson(kTone)}));
+    }
+
+    // The slot the emitter's sound plays on; null when it holds none.
+    static ChannelSlot* SlotOf(const SoundEmitter& emitter)
+    {
+        if (emitter.mIndex < 0 || emitter.mIndex >= kChannelCount)
+            return nullptr;
+        return gChannelTable[static_cast<std::size_t>(emitter.mIndex)];
+    }
+
+    // Ends the emitter's sound, as when the library reached its last sample.
+    void EndSound(const SoundEmitter& emitter)
+    {
+        const ChannelSlot* slot = SlotOf(emitter);
+        ASSERT_NE(slot, nullptr);
+        mBackend.EndChannel(slot->mChannel);
+    }
+
+    // True when the emitter's own channel is sounding: playing and not paused.
+    bool Sounding(const SoundEmitter& emitter) const
+    {
+        const ChannelSlot* slot = SlotOf(emitter);
+        if (slot == nullptr || !slot->mChannel || !SlotHeldBy(slot, emitter.mIndex))
+            return false;
+        const FakeSoundBackend::ChannelState& state = mBackend.State(slot->mChannel);
+        return state.playing && !state.paused;
+    }
+
+    int Plays() const { return mBackend.Count(FakeSoundBackend::Call::Play); }
+};
+
+TEST_F(EndedOneShotTest, FiveThousandStepsInOneLevelAreAllHeard)
+{
+    AddListener(mRoom, {0.0f, 0.0f}, 0.0f, 0.0f);
+    constexpr int kSteps = 5000;
+    const SoundEmitter* last = nullptr;
+    for (int i = 0; i < kSteps; ++i)
+    {
+        SoundEmitter* step = SpawnSoundArchetype("StepSound.json", mCaller);
+        ASSERT_NE(step, nullptr) << i;
+        ASSERT_GE(step->mIndex, 0) << "step " << i << " got no index";
+        ASSERT_LT(step->mIndex, kChannelCount) << i;
+        Frame();
+        ASSERT_EQ(Plays(), i + 1) << "step " << i << " was not played";
+        ASSERT_TRUE(Sounding(*step)) << i;
+        ASSERT_FLOAT_EQ(VolumeOf(*step), 0.4f) << i;
+        EndSound(*step);
+        Frame(); // the pool takes the slot back
+        last = step;
+    }
+    Frame();
+
+    // Every spawned object stays; none holds an index outside the tables, and
+    // the ended ones hold none at all.
+    std::size_t emitters = 0;
+    for (const ZGameObject* child : mRoom->mChildren)
+    {
+        const auto* emitter = child->GetComponent<SoundEmitter>();
+        if (emitter == nullptr)
+            continue;
+        ++emitters;
+        EXPECT_EQ(emitter->mIndex, -1) << child->mName;
+    }
+    EXPECT_EQ(emitters, static_cast<std::size_t>(kSteps));
+    EXPECT_EQ(mBackend.CountPlaying(), 0);
+    EXPECT_EQ(last->mFilename, kTone); // what a save would write is unchanged
+    EXPECT_TRUE(last->mPlay);
+}
+
+TEST_F(EndedOneShotTest, WhileLoopingSoundsHoldEveryIndexAStepWaitsForOneToGo)
+{
+    AddListener(mRoom, {0.0f, 0.0f}, 0.0f, 0.0f);
+    std::vector<SoundEmitter*> loops;
+    for (int i = 0; i < kChannelCount; ++i)
+    {
+        auto* loop = static_cast<SoundEmitter*>(
+            ObjectAt(mRoom, {0.0f, 0.0f})->AddComponent(std::make_unique<SoundEmitter>()));
+        ASSERT_GE(loop->mIndex, 0) << i;
+        loop->SetSound(kTone);
+        loop->mVolume = 1.0f;
+        loop->mPlay = true;
+        loop->mLoop = true;
+        loops.push_back(loop);
+    }
+    Frame();
+    ASSERT_EQ(mBackend.CountPlaying(), kChannelCount);
+
+    SoundEmitter* step = SpawnSoundArchetype("StepSound.json", mCaller);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->mIndex, -1);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
+    EXPECT_EQ(step->mIndex, -1);
+    EXPECT_EQ(Plays(), kChannelCount) << "silent while every index is held";
+    for (const SoundEmitter* loop : loops)
+        ASSERT_TRUE(Sounding(*loop));
+
+    gObjectManager.DestroyObject(loops[700]->mOwner);
+    gObjectManager.FlushDeletions();
+    Frame();
+    ASSERT_GE(step->mIndex, 0);
+    EXPECT_LT(step->mIndex, kChannelCount);
+    EXPECT_EQ(Plays(), kChannelCount + 1);
+    EXPECT_TRUE(Sounding(*step));
+    EXPECT_FLOAT_EQ(VolumeOf(*step), 0.4f);
+    EXPECT_EQ(mBackend.CountPlaying(), kChannelCount);
+}
+
+TEST_F(EndedOneShotTest, SwitchingPlayOffAndOnPlaysAnEndedStepAgain)
+{
+    AddListener(mRoom, {0.0f, 0.0f}, 0.0f, 0.0f);
+    SoundEmitter* step = SpawnSoundArchetype("StepSound.json", mCaller);
+    ASSERT_NE(step, nullptr);
+    Frame();
+    EndSound(*step);
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    EXPECT_EQ(step->mIndex, -1);
+    EXPECT_EQ(Plays(), 1) << "a one-shot plays once while Play stays on";
+
+    step->mPlay = false;
+    Frame();
+    EXPECT_EQ(Plays(), 1);
+    step->mPlay = true;
+    Frame();
+    ASSERT_GE(step->mIndex, 0);
+    EXPECT_EQ(Plays(), 2);
+    EXPECT_TRUE(Sounding(*step));
+    EXPECT_FLOAT_EQ(VolumeOf(*step), 0.4f);
+    EXPECT_EQ(mBackend.State(SlotOf(*step)->mChannel).record,
+              gSoundTable[static_cast<std::size_t>(step->mIndex)]);
+    EXPECT_NE(gSoundTable[static_cast<std::size_t>(step->mIndex)], nullptr);
+
+    // And it gives the index back once more when that play has ended.
+    EndSound(*step);
+    Frame();
+    Frame();
+    EXPECT_EQ(step->mIndex, -1);
+    EXPECT_EQ(Plays(), 2);
+}
+
+TEST_F(EndedOneShotTest, PlaySwitchedOffAsTheSoundEndsNeedsOnlyPlayOnToPlayAgain)
+{
+    AddListener(mRoom, {0.0f, 0.0f}, 0.0f, 0.0f);
+    SoundEmitter* step = SpawnSoundArchetype("StepSound.json", mCaller);
+    ASSERT_NE(step, nullptr);
+    Frame();
+    EndSound(*step);
+    Frame(); // the pool takes the slot back
+    step->mPlay = false;
+    Frame();
+    Frame();
+    EXPECT_EQ(step->mIndex, -1);
+    EXPECT_EQ(Plays(), 1);
+
+    step->mPlay = true;
+    Frame();
+    EXPECT_EQ(Plays(), 2);
+    EXPECT_TRUE(Sounding(*step));
+}
+
+// Which emitters keep their index: only a one-shot whose sound ended with
+// Play on gives it back.
+TEST_F(EndedOneShotTest, OnlyAnEndedOneShotGivesItsIndexBack)
+{
+    const struct
+    {
+        const char* what;
+        bool loop;
+        bool play;
+        bool heard; // a listener in its space hears it
+        bool end;   // its sound reaches its end after the first frame
+        bool keeps;
+    } cases[] = {
+        {"a one-shot that ended", false, true, true, true, false},
+        {"a one-shot still playing", false, true, true, false, true},
+        {"a looping sound", true, true, true, false, true},
+        {"a looping sound whose channel ended", true, true, true, true, true},
+        {"a one-shot that has not started", false, true, false, false, true},
+        {"a one-shot with Play off", false, false, true, false, true},
+    };
+    int spaceNumber = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZGameObject* space = NewSpace("Case" + std::to_string(spaceNumber++));
+        if (c.heard)
+            AddListener(space, {0.0f, 0.0f}, 0.0f, 0.0f);
+        ZGameObject* caller = ObjectAt(space, {0.0f, 0.0f});
+        SoundEmitter* emitter = SpawnSoundArchetype("StepSound.json", caller);
+        ASSERT_NE(emitter, nullptr);
+        emitter->mLoop = c.loop;
+        emitter->mPlay = c.play;
+        Frame();
+        if (c.end)
+            EndSound(*emitter);
+        for (int frame = 0; frame < 3; ++frame)
+            Frame();
+        EXPECT_EQ(emitter->mIndex >= 0, c.keeps);
+        gObjectManager.DestroyObject(space);
+        gObjectManager.FlushDeletions();
+    }
+}
+
 TEST_F(OneShotSoundTest, AnArchetypeThatIsMissingOrHasNoEmitterSpawnsNothing)
 {
     WriteArchetype("Mute.json", json::array());

@@ -2,7 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #   1. unit tests and end-to-end tests (the real binary under Xvfb),
 #   2. the unit tests again, built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer,
+#      UndefinedBehaviorSanitizer, and in that build 100 loads of the
+#      shipped levels and the end-to-end fixtures, checked for leaks
+#      (LeakSanitizer), open files and per-space lists left behind,
 #   3. a minute each of fuzzing the level and archetype readers and the
 #      skeleton and atlas readers (clang's libFuzzer with both sanitizers)
 #      from the seeds in fuzz/ and the files in Data,
@@ -35,6 +37,11 @@ if [ "${HALVENOR_SKIP_SANITIZERS:-0}" != 1 ]; then
         -DHALVENOR_SANITIZE=ON -DHALVENOR_BENCH=OFF -DHALVENOR_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L unit
+
+    echo "== level reloads with AddressSanitizer and LeakSanitizer"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$root/build-sanitize/tests/reliability/halvenor_level_reloads" \
+        "$root/Data" "$root/tests/e2e/fixtures"
 fi
 
 # run_fuzzer NAME DICT SEED... : a minute of libFuzzer on the harness NAME

@@ -17,6 +17,20 @@ struct ChunkDeleter
 {
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 };
+
+struct FileCloser
+{
+    void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
+};
+
+thread_local std::string tLastError;
+
+// Records SDL's message for the failure that just happened.
+Result Failed(Result result)
+{
+    tLastError = SDL_GetError();
+    return result;
+}
 } // namespace
 
 std::string NormalizeSoundPath(const char* path)
@@ -29,16 +43,17 @@ std::string NormalizeSoundPath(const char* path)
 Result DecodeSoundFile(const char* path, std::vector<std::int16_t>* out)
 {
     const std::string name = NormalizeSoundPath(path);
-    SDL_RWops* file = SDL_RWFromFile(name.c_str(), "rb");
-    if (file == nullptr)
+    const std::unique_ptr<SDL_RWops, FileCloser> file(SDL_RWFromFile(name.c_str(), "rb"));
+    if (!file)
     {
-        return kErrFileNotFound;
+        return Failed(kErrFileNotFound);
     }
-    // Closes the file whether or not decoding succeeds.
-    const std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV_RW(file, 1));
+    // The file stays ours: SDL_mixer does not close a stream it was handed on
+    // every failure path (a file of 4 to 11 bytes), so it is never handed over.
+    const std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV_RW(file.get(), 0));
     if (!chunk)
     {
-        return kErrFormat;
+        return Failed(kErrFormat);
     }
     constexpr std::size_t kFrameBytes = sizeof(std::int16_t) * kOutputChannels;
     const std::size_t sampleCount = chunk->alen / kFrameBytes * kOutputChannels;
@@ -47,6 +62,12 @@ Result DecodeSoundFile(const char* path, std::vector<std::int16_t>* out)
     {
         std::memcpy(out->data(), chunk->abuf, sampleCount * sizeof(std::int16_t));
     }
+    tLastError.clear();
     return kOk;
+}
+
+const std::string& LastDecodeError()
+{
+    return tLastError;
 }
 } // namespace soundlib

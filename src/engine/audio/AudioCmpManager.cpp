@@ -183,7 +183,14 @@ void AudioCmpManager::RemoveListener(SoundListener* listener)
     listener->mListed = false;
 }
 
-const std::vector<SoundEmitter*>& AudioCmpManager::EmittersOf(const ZGameObject* space)
+const std::vector<SoundEmitter*>& AudioCmpManager::EmittersOf(const ZGameObject* space) const
 {
-    return mEmitters[space];
+    static const std::vector<SoundEmitter*> kNone;
+    const auto found = mEmitters.find(space);
+    return found != mEmitters.end() ? found->second : kNone;
+}
+
+void AudioCmpManager::RemoveSpace(const ZGameObject* space)
+{
+    mEmitters.erase(space);
 }

@@ -36,8 +36,11 @@ public:
     void AddListener(SoundListener* listener);
     void RemoveListener(SoundListener* listener);
 
-    // The emitters of `space`, empty when it has none.
-    const std::vector<SoundEmitter*>& EmittersOf(const ZGameObject* space);
+    // The emitters of `space`, empty when it has none (a look-up adds no entry).
+    const std::vector<SoundEmitter*>& EmittersOf(const ZGameObject* space) const;
+    // Forgets the list of a space that is being destroyed, so that a later
+    // space at the same address starts with none.
+    void RemoveSpace(const ZGameObject* space);
 
     std::map<const ZGameObject*, std::vector<SoundEmitter*>>
         mEmitters;                          // space (at registration) -> its emitters

@@ -1,9 +1,12 @@
 #include "core/Space.h"
 
+#include "audio/AudioCmpManager.h"
 #include "core/MaskSpace.h"
 #include "core/ZObjectManager.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
+#include "physics/CollisionSystem.h"
+#include "physics/PhysicsSystem.h"
 
 #include <limits>
 #include <memory>
@@ -16,6 +19,11 @@ Space::Space()
 Space::~Space()
 {
     GraphicsManager::GetInstance()->RemoveSpace(this);
+    // The systems key their lists by space address: a space made later at
+    // this address must not inherit them.
+    PhysicsSystem::GetInstance()->RemoveSpace(this);
+    CollisionSystem::GetInstance()->RemoveSpace(this);
+    AudioCmpManager::GetInstance()->RemoveSpace(this);
 }
 
 void Space::CreateMask()

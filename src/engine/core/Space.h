@@ -3,7 +3,8 @@
 
 // A top-level object that is one layer of the level: its own camera and
 // render lists. A space's mSpace is itself. Registered with the renderer for
-// its whole life.
+// its whole life; when destroyed, the physics, collision and audio systems
+// drop the lists they keep for it.
 class Space : public ZGameObject
 {
 public:

@@ -256,6 +256,11 @@ void CollisionSystem::RemoveRigidBody(RigidBody* body)
     }
 }
 
+void CollisionSystem::RemoveSpace(const ZGameObject* space)
+{
+    mBodyLists.erase(space);
+}
+
 CollisionSystem::PairTest CollisionSystem::PairTestFor(const Collider& first,
                                                        const Collider& second) const
 {

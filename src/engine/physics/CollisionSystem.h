@@ -39,6 +39,9 @@ public:
     // Removes every occurrence of the body from both lists of every space,
     // so it leaves what it joined even if its owner changed space since.
     void RemoveRigidBody(RigidBody* body);
+    // Forgets the lists of a space that is being destroyed, so that a later
+    // space at the same address starts with none.
+    void RemoveSpace(const ZGameObject* space);
 
     // All passes over every space.
     void ResolveCollisions();

@@ -86,3 +86,9 @@ void PhysicsSystem::RemoveCollider(const ZGameObject* space, const Collider* col
 {
     RemoveFrom(mColliders, space, collider);
 }
+
+void PhysicsSystem::RemoveSpace(const ZGameObject* space)
+{
+    mBodies.erase(space);
+    mColliders.erase(space);
+}

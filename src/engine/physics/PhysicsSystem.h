@@ -33,6 +33,9 @@ public:
     // component changes nothing.
     void RemoveRigidBody(const ZGameObject* space, const RigidBody* body);
     void RemoveCollider(const ZGameObject* space, const Collider* collider);
+    // Forgets both lists of a space that is being destroyed, so that a later
+    // space at the same address starts with none.
+    void RemoveSpace(const ZGameObject* space);
 
     std::map<const ZGameObject*, std::vector<RigidBody*>>
         mBodies; // per space, in registration order

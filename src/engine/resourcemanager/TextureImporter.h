@@ -1,7 +1,9 @@
 #pragma once
 #include "resourcemanager/IresourceImporter.h"
 
-// Images (jpg, png, jpeg) as TResource<Texture>.
+// Images (jpg, png, jpeg) as TResource<Texture>. A file that is there but
+// does not decode is reported (ReportUndecodableFile); its texture is the
+// empty one a failed read gives.
 class TextureImporter : public IresourceImporter
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/InputCodes.h"
 #include "core/InputManager.h"
+#include "core/ObjectPlacement.h"
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
 #include "core/ZGameObject.h"
@@ -29,12 +30,6 @@ bool Held(InputManager& input, int scancode)
 float AngleOf(Vec2 v)
 {
     return std::atan2(v.y, v.x) * 180.0f / 3.1415927f;
-}
-
-Vec2 WorldPosition(const ZGameObject& object)
-{
-    const Transform& world = object.mTransform->mWorld;
-    return {world.positionX, world.positionY};
 }
 
 // v divided by its length; NaN in both components for (0, 0), which the

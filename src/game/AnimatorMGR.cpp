@@ -2,12 +2,15 @@
 
 #include "factory/Factory.h"
 #include "game/Aiming.h"
+#include "game/AltarComp.h"
 #include "game/Animator.h"
 #include "game/AntiLogo.h"
 #include "game/BackToMenuCred.h"
+#include "game/CameraMovement.h"
 #include "game/ChangeDirMove.h"
 #include "game/Checkpoint.h"
 #include "game/Credits.h"
+#include "game/Darkness.h"
 #include "game/Door.h"
 #include "game/EnemyBehavior.h"
 #include "game/ExitComp.h"
@@ -18,6 +21,7 @@
 #include "game/HowToPlay.h"
 #include "game/HowToPlayImage.h"
 #include "game/LightFeedback.h"
+#include "game/LightScript.h"
 #include "game/Logo.h"
 #include "game/MaskFeedback.h"
 #include "game/MaskScript.h"
@@ -28,6 +32,7 @@
 #include "game/OptComp.h"
 #include "game/OptionsButton.h"
 #include "game/OptionsMenuComp.h"
+#include "game/Parallax.h"
 #include "game/Path2D.h"
 #include "game/PressA.h"
 #include "game/ProBut.h"
@@ -50,7 +55,9 @@
 #include "game/TargetComp.h"
 #include "game/TargetHighligher.h"
 #include "game/VsyncOnOff.h"
+#include "game/WallTrigger.h"
 #include "game/Warper.h"
+#include "game/WaterScript.h"
 #include "game/YesButton.h"
 
 #include <algorithm>
@@ -78,9 +85,14 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<MaskScript>(factory);
     RegisterCreator<TargetComp>(factory);
     RegisterCreator<FloorComp>(factory);
+    RegisterCreator<LightScript>(factory);
     RegisterCreator<Aiming>(factory);
     RegisterCreator<Movement>(factory);
+    RegisterCreator<CameraMovement>(factory);
     RegisterCreator<EnemyBehavior>(factory);
+    RegisterCreator<WaterScript>(factory);
+    RegisterCreator<WallTrigger>(factory);
+    RegisterCreator<Parallax>(factory);
     RegisterCreator<ChangeDirMove>(factory);
     RegisterCreator<Path2D>(factory);
     RegisterCreator<MovementStates>(factory);
@@ -102,6 +114,7 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<Purple3>(factory);
     RegisterCreator<Purple4>(factory);
     RegisterCreator<MaskFeedback>(factory);
+    RegisterCreator<AltarComp>(factory);
     RegisterCreator<Skipper>(factory);
     RegisterCreator<OptionsMenuComp>(factory);
     RegisterCreator<SoundSlider>(factory);
@@ -113,6 +126,7 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<ProBut>(factory);
     RegisterCreator<ResolutionChanger>(factory);
     RegisterCreator<FullScreen>(factory);
+    RegisterCreator<Darkness>(factory);
     RegisterCreator<PressA>(factory);
     RegisterCreator<BackToMenuCred>(factory);
     RegisterCreator<QuitMenu>(factory);

@@ -7,39 +7,44 @@
 
 #include <vector>
 
-namespace
+void InitializeTriggerBox(Animator& script, Vec2& boxCentre, Vec2& boxSize)
 {
-// The first object tagged "Player" below the space, depth first; null when
-// there is none.
-ZGameObject* FindPlayer(const ZGameObject& owner)
+    script.RegisterSelf();
+    if (script.mOwner == nullptr || script.mOwner->mTransform == nullptr)
+        return;
+    const Transform& local = script.mOwner->mTransform->mLocal;
+    boxCentre = {local.positionX, local.positionY};
+    boxSize = {local.scaleX, local.scaleY};
+}
+
+ZGameObject* FindSpacePlayer(const ZGameObject& owner)
 {
     if (owner.mSpace == nullptr)
         return nullptr;
     const std::vector<ZGameObject*> players = owner.mSpace->CollectWithTag("Player");
     return players.empty() ? nullptr : players.front();
 }
-} // namespace
+
+bool PlayerOverlapsBox(const ZGameObject& player, Vec2 boxCentre, Vec2 boxSize)
+{
+    if (player.mTransform == nullptr)
+        return false;
+    const Transform& local = player.mTransform->mLocal;
+    return BoxOverlap({local.positionX, local.positionY}, local.scaleX, local.scaleY, boxCentre,
+                      boxSize.x, boxSize.y);
+}
 
 void Checkpoint::Initialize()
 {
-    RegisterSelf();
-    if (mOwner == nullptr || mOwner->mTransform == nullptr)
-        return;
-    const Transform& local = mOwner->mTransform->mLocal;
-    BoxCentre = {local.positionX, local.positionY};
-    BoxSize = {local.scaleX, local.scaleY};
+    InitializeTriggerBox(*this, BoxCentre, BoxSize);
 }
 
 void Checkpoint::Update()
 {
     if (!mActive || mOwner == nullptr || mOwner->mTransform == nullptr)
         return;
-    Player = FindPlayer(*mOwner);
-    if (Player == nullptr || Player->mTransform == nullptr)
-        return;
-    const Transform& player = Player->mTransform->mLocal;
-    if (!BoxOverlap({player.positionX, player.positionY}, player.scaleX, player.scaleY, BoxCentre,
-                    BoxSize.x, BoxSize.y))
+    Player = FindSpacePlayer(*mOwner);
+    if (Player == nullptr || !PlayerOverlapsBox(*Player, BoxCentre, BoxSize))
         return;
     // A player without its controller has no respawn point to set.
     auto* states = Player->GetComponent<MovementStates>();

@@ -3,6 +3,7 @@
 #include "core/FrameRateController.h"
 #include "core/InputCodes.h"
 #include "core/InputManager.h"
+#include "core/ObjectPlacement.h"
 #include "core/Random.h"
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
@@ -77,12 +78,6 @@ void GoTo(const State& from, State* to)
 {
     if (from.mMachine != nullptr)
         from.mMachine->ChangeState(to);
-}
-
-Vec2 WorldPosition(const ZGameObject& object)
-{
-    const Transform& world = object.mTransform->mWorld;
-    return {world.positionX, world.positionY};
 }
 
 // --- the skeleton ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "game/Guide.h"
 
+#include "core/ObjectPlacement.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
@@ -19,16 +20,6 @@ constexpr float kCatchUpDistance = 0.01f;
 constexpr float kArrivedDistance = 0.02f;
 // The share of the remaining way covered per step.
 constexpr float kEasing = 0.1f;
-
-Vec2 LocalPosition(const ZGameObject& object)
-{
-    return {object.mTransform->mLocal.positionX, object.mTransform->mLocal.positionY};
-}
-
-Vec2 WorldPosition(const ZGameObject& object)
-{
-    return {object.mTransform->mWorld.positionX, object.mTransform->mWorld.positionY};
-}
 
 float Distance(Vec2 a, Vec2 b)
 {

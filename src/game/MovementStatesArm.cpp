@@ -4,11 +4,14 @@
 
 #include "core/FrameRateController.h"
 #include "core/InputManager.h"
+#include "core/ObjectPlacement.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "game/Aiming.h"
 #include "game/EnemyBehavior.h"
 #include "game/GameManager.h"
+#include "game/LightSwitch.h"
+#include "game/VasijaComp.h"
 #include "graphics/SpineSkeletonComp.h"
 #include "physics/Collider.h"
 #include "physics/Raycast.h"
@@ -41,12 +44,6 @@ float FrameTime()
 float Length(Vec2 v)
 {
     return std::hypot(v.x, v.y);
-}
-
-Vec2 PositionOf(const ZGameObject& object)
-{
-    const Transform& world = object.mTransform->mWorld;
-    return {world.positionX, world.positionY};
 }
 
 // origin + range x direction: where an arm aimed along `direction` ends.
@@ -93,11 +90,23 @@ void HitEnemy(MovementStates& player, ZGameObject& enemy)
         player.MaskEarned = true;
 }
 
-// VasijaComp: an unbroken jar is broken (Break) and marked broken.
-void HitJar(ZGameObject& /*jar*/) {}
+// VasijaComp: an unbroken jar is broken (Break), which marks it broken and
+// takes its tags away. A "Vasija" without its VasijaComp is hit without
+// effect.
+void HitJar(ZGameObject& jar)
+{
+    auto* vasija = dynamic_cast<VasijaComp*>(jar.FindComponent("VasijaComp"));
+    if (vasija != nullptr && !vasija->Broken)
+        vasija->Break();
+}
 
-// LightSwitch: the switch is toggled (Toggle).
-void HitSwitch(ZGameObject& /*lightSwitch*/) {}
+// LightSwitch: the switch is toggled (Toggle). A "Switch" without its
+// LightSwitch is hit without effect.
+void HitSwitch(ZGameObject& lightSwitch)
+{
+    if (auto* script = static_cast<LightSwitch*>(lightSwitch.FindComponent("LightSwitch")))
+        script->Toggle();
+}
 
 // The behind test of the wall check: whether the goal lies on the side the
 // player does not face. May turn the player toward the throw target.
@@ -232,7 +241,7 @@ void MovementStates::HookWindupEnter()
     }
     else
     {
-        ArmGoal = PositionOf(*ThrowTarget);
+        ArmGoal = ::WorldPosition(*ThrowTarget);
         HighlightedTarget = ThrowTarget;
     }
     Face(static_cast<float>(HorizontalInput()));
@@ -292,7 +301,7 @@ void MovementStates::ArmThrowUpdate(float /*dt*/)
     const float step = FrameTime() * ArmSpeed;
     if (ThrowTarget != nullptr)
     {
-        ArmGoal = PositionOf(*ThrowTarget);
+        ArmGoal = ::WorldPosition(*ThrowTarget);
         HighlightedTarget = ThrowTarget;
     }
     else
@@ -328,7 +337,7 @@ void MovementStates::ReelUpdate(float /*dt*/)
     }
     StickX = InputManager::GetInstance()->AxisValue(0);
     const Vec2 arm = BoneWorldPosition("Arm_Cursed");
-    const Vec2 target = ThrowTarget != nullptr ? PositionOf(*ThrowTarget) : arm;
+    const Vec2 target = ThrowTarget != nullptr ? ::WorldPosition(*ThrowTarget) : arm;
     const Vec2 toTarget = Subtract(target, arm);
     const bool arrived = ThrowTarget == nullptr || Length(toTarget) < kArrivalDistance;
 
@@ -381,7 +390,7 @@ void HangOnTarget(MovementStates& player)
     if (player.ThrowTarget == nullptr)
         return; // nothing to hang on: the next update lets go
     const Vec2 handOffset = Subtract(player.WorldPosition(), player.HandPosition);
-    player.SetWorldPosition(Add(handOffset, PositionOf(*player.ThrowTarget)));
+    player.SetWorldPosition(Add(handOffset, WorldPosition(*player.ThrowTarget)));
     if (player.Body != nullptr)
         player.Body->mVelocity = {0.0f, 0.0f};
 }
@@ -428,7 +437,7 @@ void MovementStates::ArmReturnUpdate(float /*dt*/)
 {
     const float dt = FrameTime();
     if (ThrowTarget != nullptr)
-        ArmGoal = PositionOf(*ThrowTarget);
+        ArmGoal = ::WorldPosition(*ThrowTarget);
     else if (!ArmBlocked)
         ArmGoal = Reach(ArmOrigin, HookRange, AimDir);
     if (ArmBlocked)

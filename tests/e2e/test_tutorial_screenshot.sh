@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The tutorial's fixed 32 x 18 unit view on a 1920 x 1080 screen (60 pixels a
-# unit, the camera at the origin): around the lamp near the right wall the
-# light mask shows the day faces, while the same place mirrored on the left,
-# in the dark, shows the night faces; the marker sits on the ring the player
-# faces.
+# The tutorial's first camera region holds a 32 x 18 unit view at the origin
+# on a 1920 x 1080 screen (60 pixels a unit): around the lamp near the right
+# wall the light mask shows the day faces, while the same place mirrored on
+# the left, in the dark, shows the night faces; the marker sits on the ring the
+# player faces.
 source "$(dirname "$0")/player.sh"
 command -v import >/dev/null || fail "imagemagick's import is not installed"
 start_level
+sleep 2 # the camera eases in from the player, a fixed share of the way each frame
 import -window root "$SCRATCH/shot.png" || fail "no screenshot"
 quit_game
 
@@ -20,7 +21,8 @@ pixels() {
         sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p'
 }
 
-# The lamp at (12.5, 1.5): pixels (1710, 450); its mirror (-12.5, 1.5): (210, 450).
+# Inside the light of the lamp at (13, 0.5): (12.5, 1.5), pixels (1710, 450); its
+# mirror (-12.5, 1.5): (210, 450).
 lit=$(mean 1680 420 60 60)
 dark=$(mean 180 420 60 60)
 python3 -c "import sys; sys.exit(0 if $lit > $dark + 0.1 else 1)" ||

@@ -14,7 +14,7 @@ import json
 import os
 import sys
 
-GAME_LEVELS = ["Tutorial.json", "PatrolTest.json", "finallevel.json"]
+GAME_LEVELS = ["Tutorial.json", "vasijalevel.json", "PatrolTest.json", "finallevel.json"]
 
 # One Z-order per menu: the frame sorts children by Z each pass and a menu's
 # list is its child order, so a menu's items share it.

@@ -1,6 +1,8 @@
 #include "Sprites.h"
 
 #include "BlockFont.h"
+#include "DarknessSprites.h"
+#include "JarSprites.h"
 #include "MenuSprites.h"
 #include "PatrolSprites.h"
 #include "TitleSprites.h"
@@ -26,29 +28,6 @@ Image MakeDie()
     for (const Point p :
          {Point{18, 18}, Point{46, 18}, Point{32, 32}, Point{18, 46}, Point{46, 46}})
         FillCircle(image, p.x, p.y, 6.0f, kPip);
-    return image;
-}
-
-Image MakeBrokenJar()
-{
-    constexpr Rgba clay{176, 92, 52, 255};
-    constexpr Rgba darkClay{110, 52, 28, 255};
-    constexpr Rgba rim{196, 120, 70, 255};
-    Image image(64, 80, 4);
-    FillEllipse(image, 32, 50, 24, 26, darkClay);
-    FillEllipse(image, 32, 50, 22, 24, clay);
-    FillRect(image, 22, 14, 42, 32, clay);
-    FillRect(image, 18, 8, 46, 15, rim);
-    // The missing piece: a jagged bite out of the right shoulder.
-    FillPolygon(
-        image,
-        {{30, 0}, {64, 0}, {64, 50}, {56, 42}, {51, 46}, {47, 34}, {41, 31}, {38, 21}, {33, 18}},
-        kClear);
-    DrawLine(image, {41, 31}, {30, 48}, 1.5f, darkClay);
-    DrawLine(image, {30, 48}, {34, 60}, 1.5f, darkClay);
-    // Shards on the ground.
-    FillPolygon(image, {{48, 78}, {56, 70}, {60, 77}}, clay);
-    FillPolygon(image, {{6, 79}, {10, 73}, {15, 78}}, darkClay);
     return image;
 }
 
@@ -159,8 +138,9 @@ std::vector<SpriteFile> AllSprites()
 {
     std::vector<SpriteFile> sprites;
     sprites.push_back({"Dados.png", MakeDie()});
-    sprites.push_back({"Jar_Broken.png", MakeBrokenJar()});
     sprites.push_back({"luz.png", MakeLight()});
+    // A lamp's glow under a light mask: the same light by night.
+    sprites.push_back({"luz_night.png", MakeLight()});
     sprites.push_back({"Wall.png", MakeWall()});
     sprites.push_back({"Wall_night.png", MakeWallAtNight()});
     sprites.push_back({"Strip3.png", MakeStrip(3, 16)});
@@ -179,5 +159,7 @@ std::vector<SpriteFile> AllSprites()
     sprites.push_back({"Title.png", MakeTitle()});
     AddPatrolSprites(sprites);
     AddMenuSprites(sprites);
+    AddJarSprites(sprites);
+    AddDarknessSprites(sprites);
     return sprites;
 }

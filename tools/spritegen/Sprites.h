@@ -8,8 +8,6 @@
 
 // The default sprite: a die showing five, ivory on transparent.
 Image MakeDie();
-// A terracotta jar with a piece broken out of its shoulder and two shards.
-Image MakeBrokenJar();
 // A soft light: white whose alpha falls from 255 at the centre to 0 at the
 // rim, the picture that light sprites add into the mask.
 Image MakeLight();

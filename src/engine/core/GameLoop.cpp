@@ -15,9 +15,13 @@
 #include "editor/ImGuiGlue.h"
 #include "factory/Factory.h"
 #include "game/AnimatorMGR.h"
+#include "game/CrunchyFloor.h"
 #include "game/GameManager.h"
+#include "game/GameplaySound.h"
 #include "game/Guide.h"
+#include "game/LightSwitch.h"
 #include "game/MenuComp.h"
+#include "game/VasijaComp.h"
 #include "graphics/DebugLineBuffer.h"
 #include "graphics/GraphicsManager.h"
 #include "physics/CollisionSystem.h"
@@ -28,19 +32,21 @@
 
 #include <string>
 
-namespace
-{
-// The creators that no system registers itself. Each class joins this list as
-// it is written: SoundEmitter, SoundListener, Tilemap, MenuComp,
-// GameplaySound, CrunchyFloor, VasijaComp, LightSwitch, Guide, in that order.
+// Tilemap, third in the order, joins with the tile editor.
 void RegisterMainCreators(Factory& factory)
 {
     RegisterCreator<SoundEmitter>(factory);
     RegisterCreator<SoundListener>(factory);
     RegisterCreator<MenuComp>(factory);
+    RegisterCreator<GameplaySound>(factory);
+    RegisterCreator<CrunchyFloor>(factory);
+    RegisterCreator<VasijaComp>(factory);
+    RegisterCreator<LightSwitch>(factory);
     RegisterCreator<Guide>(factory);
 }
 
+namespace
+{
 void CreateSystems()
 {
     ResourceManager::GetInstance()->Initialize();

@@ -2,7 +2,11 @@
 // The program's start-up, one pass of its frame loop, and its shutdown.
 #include <SDL.h>
 
+class Factory;
 class InputManager;
+
+// The creators that no system registers itself, in their fixed order.
+void RegisterMainCreators(Factory& factory);
 
 // Creates every system in its fixed order, redirects standard output into the
 // console buffer, opens the window (a failure ends the process with code 1),

@@ -1,6 +1,7 @@
 // The renderer's registries: cameras, per-space sprite lists, creators.
 #include "core/ZGameObject.h"
 #include "factory/Factory.h"
+#include "graphics/AlphaComp.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/Lighting.h"
@@ -28,6 +29,7 @@ bool GraphicsManager::Initialize()
     RegisterCreator<Camera>(factory);
     RegisterCreator<SpineSkeletonComp>(factory);
     RegisterCreator<Lighting>(factory);
+    RegisterCreator<AlphaComp>(factory);
     return false;
 }
 

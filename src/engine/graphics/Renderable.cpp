@@ -109,6 +109,14 @@ GLStateCache& TrustedState(const Renderable& sprite)
     return graphics.mGLState;
 }
 
+// True for the texture of an image file that failed to load (a night
+// picture named after its day one that does not exist, most often): it holds
+// no pixels, and a sampler reads it as opaque black.
+bool IsFailedImage(const Texture& texture)
+{
+    return !texture.mPath.empty() && texture.mChannels == 0;
+}
+
 bool SameUVs(const std::array<Vec2, 6>& a, const std::array<Vec2, 6>& b)
 {
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -491,8 +499,11 @@ bool Renderable::BindProgramAndTextures(GLStateCache& state) const
             camera->mMaskTexture != nullptr ? camera->mMaskTexture->mColor.get() : nullptr;
         if (mDayTexture == nullptr || mNightTexture == nullptr || mask == nullptr)
             return false;
+        // Without a night picture of its own the sprite shows its day picture
+        // in the dark too, as it does before its night picture has loaded.
+        const Texture& night = IsFailedImage(*mNightTexture) ? *mDayTexture : *mNightTexture;
         state.BindTexture(*mDayTexture, mBorderMode, 0);
-        state.BindTexture(*mNightTexture, mBorderMode, 1);
+        state.BindTexture(night, mBorderMode, 1);
         state.BindTexture(*mask, mBorderMode, 2);
         int width = 0;
         int height = 0;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const char* const kGameLevels[] = {"Tutorial", "PatrolTest", "finallevel"};
+const char* const kGameLevels[] = {"Tutorial", "vasijalevel", "PatrolTest", "finallevel"};
 
 DataFile Level(const std::string& name)
 {

@@ -2,6 +2,7 @@
 # Runs the renderer, transform and level-load benchmarks side by side in one
 # run and prints the ratios that say how they scale:
 #   - a frame against the minimal loop of the same quads (vs_minimal_loop),
+#   - a frame of particles against a frame of as many sprites (vs_sprites),
 #   - the transform update per object at 10,000 against 1,000 objects,
 #   - a level load against a bare parse of the same text (vs_bare_parse).
 # Each figure is the median of the repetitions.
@@ -58,6 +59,12 @@ for n, ratio in frame.items():
 if frame[100] is not None and frame[5000] is not None:
     show("RenderFrame ratio at 5,000 over the ratio at 100", frame[5000] / frame[100],
          "goal <= 1.0")
+
+for n in (120, 1000):
+    name = f"BM_RenderParticles/{n}"
+    show(f"RenderParticles ns per particle, {n}", counter(name, "ns_per_particle"))
+    show(f"RenderParticles ns per sprite of as many sprites, {n}", counter(name, "ns_per_sprite"))
+    show(f"RenderParticles per particle over per sprite, {n}", counter(name, "vs_sprites"))
 
 small = counter("BM_UpdateAllTransforms/1000", "ns_per_object")
 large = counter("BM_UpdateAllTransforms/10000", "ns_per_object")

@@ -13,5 +13,9 @@ out vec4 FragColor;
 void main()
 {
     float coverage = texture(tex, vUV).r;
+    // Text sets no blend state of its own: where blending is off, a texel
+    // without coverage would paint the glyph's whole box.
+    if (coverage == 0.0)
+        discard;
     FragColor = vec4(col * vColor.rgb, vColor.a * coverage);
 }

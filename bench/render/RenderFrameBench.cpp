@@ -12,6 +12,7 @@
 #include "../BenchWorld.h"
 #include "../QuietStandardOutput.h"
 #include "basictypes/ZShader.h"
+#include "core/FrameRateController.h"
 #include "core/Space.h"
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
@@ -21,6 +22,7 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/Mat4.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/Renderable.h"
 #include "graphics/Texture.h"
 #include "physics/Mat3.h"
@@ -343,6 +345,126 @@ void BM_RenderFrame(benchmark::State& state)
     }
     ForgetWorld();
 }
+
+// One space with its camera and one emitter whose `count` particles, all
+// alive from the first frame on, stand still over the camera's view, each
+// the size of a sprite of the sprite world of that count.
+ParticleEmitter* BuildParticleWorld(int count, float cell)
+{
+    const QuietStandardOutput quiet;
+    auto* space = new Space(); // owned by the object manager from here
+    space->mSpace = space;
+    gObjectManager.AddTopLevel(space, "Particles");
+    ZGameObject* cameraObject = NewChild(space, "Cam", 0, 0);
+    auto* camera = static_cast<Camera*>(cameraObject->AddComponent(std::make_unique<Camera>()));
+
+    ZGameObject* fountain = NewChild(space, "Fountain", 0, 0);
+    fountain->mTransform->mLocal.scaleX = cell;
+    fountain->mTransform->mLocal.scaleY = cell;
+    auto* emitter =
+        static_cast<ParticleEmitter*>(fountain->AddComponent(std::make_unique<ParticleEmitter>()));
+    ParticleProperties& p = *emitter->mProperties;
+    p.mEmitterShape = EmitterShape::Rect;
+    p.mFilled = true;
+    p.mEmitterSize = camera->mViewRect;
+    p.mEmitRate = count;
+    p.mMaxActivePart = count;
+    p.mMinTime = 1e6f;
+    p.mMaxTime = 1e6f;
+    UpdateAllTransforms();
+    return emitter;
+}
+
+// The sprites' cell of a world of `count` sprites (BuildWorld).
+float SpriteCell(const ZGameObject* space)
+{
+    for (const ZGameObject* child : space->mChildren)
+        if (child->mName != "Cam")
+            return child->mTransform->mLocal.scaleX;
+    return 1.0f;
+}
+
+// Switches the cameras so that a frame draws one of the two worlds only.
+void ShowOnly(Camera& shown, Camera& hidden)
+{
+    shown.mActive = true;
+    hidden.mActive = false;
+}
+
+// A frame of `count` particles against a frame of as many sprites: both
+// draw the same picture at the same size through the same cached state, one
+// draw call each, and the particles also spawn, move and age. The sprite
+// frame runs in the untimed part of every iteration, as the minimal loop
+// does above.
+void BM_RenderParticles(benchmark::State& state)
+{
+    if (const std::string& problem = WindowProblem(); !problem.empty())
+    {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    GraphicsManager& graphics = *GraphicsManager::GetInstance();
+    SDL_GL_MakeCurrent(graphics.mWindow, graphics.mContext);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    FrameRateController& clock = *FrameRateController::GetInstance();
+    const double savedDeltaTime = clock.mDeltaTime;
+    clock.mDeltaTime = 1.0 / 60.0;
+
+    const int count = static_cast<int>(state.range(0));
+    ForgetWorld();
+    const ZGameObject* sprites = BuildWorld(count);
+    ParticleEmitter* emitter = BuildParticleWorld(count, SpriteCell(sprites));
+    Camera& spriteCamera = *graphics.mCameras.front();
+    Camera& particleCamera = *graphics.mCameras.back();
+    ShowOnly(particleCamera, spriteCamera);
+    graphics.RenderFrame();
+    std::string problem;
+    if (graphics.mCameras.size() != 2 || &spriteCamera == &particleCamera)
+        problem = "the two worlds did not come up with a camera each";
+    else if (graphics.RenderablesOf(sprites).size() != static_cast<std::size_t>(count))
+        problem = "not every sprite was listed";
+    else if (emitter->mActiveParticles.size() != static_cast<std::size_t>(count))
+        problem = "the emitter did not emit all its particles in the first frame";
+    else if (emitter->mProperties->mTexture == nullptr)
+        problem = std::string("the particles did not find ") + kSprite;
+    if (!problem.empty())
+    {
+        state.SkipWithError(problem.c_str());
+        clock.mDeltaTime = savedDeltaTime;
+        ForgetWorld();
+        return;
+    }
+
+    double particleNs = 0.0;
+    double spriteNs = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ShowOnly(spriteCamera, particleCamera);
+        spriteNs += TimeFrame(graphics);
+        ShowOnly(particleCamera, spriteCamera);
+        state.ResumeTiming();
+        particleNs += TimeFrame(graphics);
+    }
+
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        state.SkipWithError(("GL error " + std::to_string(error) + " while drawing").c_str());
+    else if (emitter->mActiveParticles.size() != static_cast<std::size_t>(count))
+        state.SkipWithError("particles ended or were added while measured");
+    else
+    {
+        const auto drawn = static_cast<std::int64_t>(state.iterations()) * count;
+        state.SetItemsProcessed(drawn);
+        state.counters["ns_per_particle"] = particleNs / static_cast<double>(drawn);
+        state.counters["ns_per_sprite"] = spriteNs / static_cast<double>(drawn);
+        state.counters["vs_sprites"] = particleNs / spriteNs;
+    }
+    clock.mDeltaTime = savedDeltaTime;
+    ForgetWorld();
+}
 } // namespace
 
 BENCHMARK(BM_RenderFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderParticles)->Arg(120)->Arg(1000)->Unit(benchmark::kMicrosecond);

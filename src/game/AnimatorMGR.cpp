@@ -18,8 +18,11 @@
 #include "game/Fader.h"
 #include "game/FloorComp.h"
 #include "game/FullScreen.h"
+#include "game/GamePlayTest.h"
+#include "game/HookScript.h"
 #include "game/HowToPlay.h"
 #include "game/HowToPlayImage.h"
+#include "game/KutxillaScript.h"
 #include "game/LightFeedback.h"
 #include "game/LightScript.h"
 #include "game/Logo.h"
@@ -54,10 +57,12 @@
 #include "game/StartGame.h"
 #include "game/TargetComp.h"
 #include "game/TargetHighligher.h"
+#include "game/Tentacle.h"
 #include "game/VsyncOnOff.h"
 #include "game/WallTrigger.h"
 #include "game/Warper.h"
 #include "game/WaterScript.h"
+#include "game/WoodScript.h"
 #include "game/YesButton.h"
 
 #include <algorithm>
@@ -66,8 +71,7 @@ namespace
 {
 // The creators of the script types, in a fixed order: each registration links
 // the class's record under its base's, and a record first made as a parent
-// keeps no parent, so the order fixes the type tree. The script types join
-// this list as they are written, in this order: MaskScript, TargetComp,
+// keeps no parent, so the order fixes the type tree: MaskScript, TargetComp,
 // FloorComp, LightScript, Aiming, GamePlayTest, HookScript, Movement,
 // CameraMovement, EnemyBehavior, KutxillaScript, WoodScript, WaterScript,
 // WallTrigger, Parallax, ChangeDirMove, Path2D, MovementStates, Door,
@@ -87,9 +91,13 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<FloorComp>(factory);
     RegisterCreator<LightScript>(factory);
     RegisterCreator<Aiming>(factory);
+    RegisterCreator<GamePlayTest>(factory);
+    RegisterCreator<HookScript>(factory);
     RegisterCreator<Movement>(factory);
     RegisterCreator<CameraMovement>(factory);
     RegisterCreator<EnemyBehavior>(factory);
+    RegisterCreator<KutxillaScript>(factory);
+    RegisterCreator<WoodScript>(factory);
     RegisterCreator<WaterScript>(factory);
     RegisterCreator<WallTrigger>(factory);
     RegisterCreator<Parallax>(factory);
@@ -126,6 +134,7 @@ void RegisterScriptCreators(Factory& factory)
     RegisterCreator<ProBut>(factory);
     RegisterCreator<ResolutionChanger>(factory);
     RegisterCreator<FullScreen>(factory);
+    RegisterCreator<Tentacle>(factory);
     RegisterCreator<Darkness>(factory);
     RegisterCreator<PressA>(factory);
     RegisterCreator<BackToMenuCred>(factory);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level mechanics of the game levels: the camera regions, the
-lamps, the jar, the checkpoint, the see-through pillar and the wall triggers
-that lead from one level to the next, with the fader archetypes they spawn.
+lamps, the jar, the checkpoint, the see-through pillar, the tentacle and the
+wall triggers that lead from one level to the next, with the fader archetypes
+they spawn.
 
 tools/levels/add-level-mechanics.py [Data folder]   (default: Data)
 
@@ -126,6 +127,48 @@ def see_through(name, x, floor_top, z):
         {".type": "AlphaComp", "AlphaEnd": 0.5, "AlphaStart": 1.0, "AnimSpeed": 10.0}])
 
 
+def tentacle(name, x, y, size, z):
+    """The tentacle creature, drawn `size` times its export (4.6 units wide
+    and 7.3 high at size 1, rising from its position and curling left; its
+    waving reaches up to 5.2 left). Its script starts it 27.419 right of the
+    camera, keeps it at `y` relative to the camera's height, and slides it
+    toward 0.85 of the view right of the camera once the player comes within
+    22 units, so only `y` holds: `x` (inside the view, as every object of the
+    level) is replaced as soon as the script is read. The skeleton comes
+    first: the script starts its animations when it is read."""
+    skeleton = {".type": "SpineSkeletonComp", "AnimName": "Hand_animation",
+                "Path": "Data/Spine/tentacle/export/tentacle", "active": True, "flip": 1,
+                "loop": True}
+    # The file's delay is replaced by a random one when the script is read.
+    return obj(name, x, y, size, size, z,
+               [skeleton, script("Tentacle", **{"lerp delay": 0.25})])
+
+
+def dialog_box(name, x, y, lines, trigger_size):
+    """Lines shown one after another while the player stands in a box of
+    `trigger_size` world units around (x, y), then gone for the level. The
+    text's base line starts at (x, y); 0.1 makes letters 1.3 units high."""
+    return obj(name, x, y, 0.1, 0.1, 5, [{
+        ".type": "TextComponent", "Texts": lines, "Durations": [4.0] * len(lines),
+        "mOn": False, "mCentered": False, "mColor.r": 1.0, "mColor.g": 0.9,
+        "mColor.b": 0.6, "mTriggerer": vec(*trigger_size)}])
+
+
+def fountain(name, x, y):
+    """Dice thrown up from the floor and falling back, fading as they go."""
+    return obj(name, x, y, 0.4, 0.4, 2, [{
+        ".type": "ParticleEmitter", "mEmitterShape": 1, "Shape": 1, "LineSize": 0.5,
+        "Filled": False, "mRotation": 0.0, "Offset": vec(0, 0), "MaxActivePart": 120,
+        "mEmitRate": 1, "mUsePhysics": True, "mAnimProperties": True,
+        "mAnimPhxProperties": True, "mAllowRotation": True,
+        "mTextFile": "Data/Sprites/Dados.png", "mDrawTexture": True, "mBlendingFunction": 0,
+        "mBlendParamSRC": 4, "mBlendParamDST": 8, "mBorderMode": 0, "mTexSize": vec(1, 1),
+        "MinTime": 1.0, "MaxTime": 2.0, "InitialLV": vec(-0.3, 1.0), "FinalLV": vec(0.3, 2.0),
+        "InitialSc": vec(1, 1), "FinalSc": vec(0.3, 0.3), "InitialAV": -1.0, "FinalAV": 1.0,
+        "InitialColorShift": {"r": 0.0, "g": 0.0, "b": 0.0},
+        "FinalColorShift": {"r": -127.5, "g": -127.5, "b": -127.5}}])
+
+
 def outside(name):
     """The castle beyond the room: the backdrop's picture three times each
     way, its middle tile on the room's. The camera shows it while it eases
@@ -155,15 +198,26 @@ FADERS = {
 # ledge's at -1 from x 7; the player starts at (-9, -3.5) facing the ring at
 # (-1, -1). The pillar stands between the start and that ring; the lamp by the
 # right wall, lighting it, is the switch, the arm's pick along the ledge; the
-# way on is at the ledge's end.
+# way on is at the ledge's end. The tentacle rests right of the view (27.419
+# right of where the camera is at its first step, still near the player), its
+# hand waving in the top right corner above the lamp's light (x 9 to 16, y 3.6
+# up), in front of the walls and behind the glow, the rings and the player;
+# once the player is halfway across the room it draws back out of the view.
 TUTORIAL = {
-    "owned": ["Outside", "Lamp", "Checkpoint", "Pillar", "ExitTrigger"],
+    "owned": ["Outside", "Lamp", "Checkpoint", "Pillar", "Tentacle", "ExitTrigger",
+              "Welcome", "Fountain"],
     "objects": [
         outside("Outside"),
         lamp("Lamp", 13, 0.5, 4.5, switch=True),
         checkpoint("Checkpoint", 3, -3.5),
         see_through("Pillar", -5.5, -3.5, 4),
+        tentacle("Tentacle", 15, -6, 2, 0.6),
         wall_trigger("ExitTrigger", 14, -1, "FaderToVasija.json"),
+        # Shown from the start: the box covers the player's first steps.
+        dialog_box("Welcome", -13, 5, ["A and D walk, Space jumps",
+                                       "Left Shift throws the arm",
+                                       "Lamps show you to the guards"], (14, 20)),
+        fountain("Fountain", 5, -3.3),
     ],
     # The room as one fixed 32 x 18 view while on the floor; on the ledge the
     # view closes in to 15 and follows within the room.

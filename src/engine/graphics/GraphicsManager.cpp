@@ -185,6 +185,8 @@ void GraphicsManager::RemoveSpace(Space* space)
     // A space made later at the same address must start with empty lists.
     RemoveDebugLines(space);
     mRenderables.erase(space);
+    mParticleEmitters.erase(space);
+    mTextComponents.erase(space);
 }
 
 Space* GraphicsManager::FindSpaceByName(const std::string& name) const

@@ -13,9 +13,11 @@
 #include <vector>
 
 class Camera;
+class ParticleEmitter;
 class Renderable;
 class RenderTarget;
 class Space;
+class TextComponent;
 class ZGameObject;
 struct Mat3;
 struct Mat4;
@@ -80,6 +82,18 @@ public:
     void RemoveRenderable(Renderable* renderable);
     // The render list of a space (made empty on first use).
     const std::vector<Renderable*>& RenderablesOf(const ZGameObject* space);
+    // Lists an emitter once, at the end of its owner's space's list.
+    void AddParticleEmitter(ParticleEmitter* emitter);
+    // Takes an emitter out of the list it was added to.
+    void RemoveParticleEmitter(ParticleEmitter* emitter);
+    // The emitter list of a space (made empty on first use).
+    const std::vector<ParticleEmitter*>& ParticleEmittersOf(const ZGameObject* space);
+    // Lists a text component once, at the end of its owner's space's list.
+    void AddTextComponent(TextComponent* text);
+    // Takes a text component out of the list it was added to.
+    void RemoveTextComponent(TextComponent* text);
+    // The text list of a space (made empty on first use).
+    const std::vector<TextComponent*>& TextComponentsOf(const ZGameObject* space);
     // A render target is about to be freed: masks and sprites that show it
     // forget it.
     void ForgetRenderTarget(const RenderTarget* target);
@@ -139,6 +153,9 @@ public:
     std::vector<Space*> mSpaces;   // registered spaces, each once, in registration order
     std::vector<Camera*> mCameras; // sorted by render order every frame
     std::map<const ZGameObject*, std::vector<Renderable*>> mRenderables; // by space
+    // By space, as the sprites are.
+    std::map<const ZGameObject*, std::vector<ParticleEmitter*>> mParticleEmitters;
+    std::map<const ZGameObject*, std::vector<TextComponent*>> mTextComponents; // by space
     Camera* mCurrentCamera = nullptr; // the camera whose pass is drawn; after it, the last one
     // What the sprites of the current pass have set; code that sets GL state
     // itself between sprites calls mGLState.Forget().

@@ -9,8 +9,10 @@
 #include "graphics/DebugLineBuffer.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GraphicsManager.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
+#include "graphics/TextComponent.h"
 #include "graphics/Texture.h"
 #include "physics/Mat3.h"
 
@@ -218,7 +220,22 @@ void GraphicsManager::DrawCameraPass(Camera& camera, int windowWidth, int window
         mInPass = false;
         // Release builds check sprites' GL calls here, once a pass.
         CHECK_GL_ERROR();
+        // Particles: by index, as the sprites are walked. They move in every
+        // pass, paused or in the editor alike.
+        std::vector<ParticleEmitter*>& emitters = mParticleEmitters[space];
+        mInPass = true;
+        for (std::size_t i = 0; i < emitters.size(); ++i)
+        {
+            mGLState.UseProgram(mQuadShader);
+            emitters[i]->Update();
+        }
+        mInPass = false;
+        mGLState.Forget();
         // Particles and dialog text draw here once they exist.
+        // Dialog text: only while the game runs and the GameManager shows it;
+        // the Text program's "ViewProj" is set above.
+        DrawTextStep(mTextComponents[space]);
+        mGLState.Forget();
     }
 
     if (intoTarget)

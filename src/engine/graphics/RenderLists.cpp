@@ -5,9 +5,11 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/Lighting.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Renderable.h"
 #include "graphics/SpineSkeletonComp.h"
+#include "graphics/TextComponent.h"
 #include "graphics/Texture.h"
 
 #include <algorithm>
@@ -24,8 +26,10 @@ bool GraphicsManager::Initialize()
 {
     Factory& factory = *Factory::GetInstance();
     RegisterCreator<Renderable>(factory);
+    RegisterCreator<TextComponent>(factory);
     // Text, particles, skeletons, lights and alpha fades join here in this
     // order around the camera as they are written.
+    RegisterCreator<ParticleEmitter>(factory);
     RegisterCreator<Camera>(factory);
     RegisterCreator<SpineSkeletonComp>(factory);
     RegisterCreator<Lighting>(factory);
@@ -81,6 +85,60 @@ const std::vector<Renderable*>& GraphicsManager::RenderablesOf(const ZGameObject
     return mRenderables[space];
 }
 
+void GraphicsManager::AddParticleEmitter(ParticleEmitter* emitter)
+{
+    if (emitter == nullptr)
+        return;
+    RemoveParticleEmitter(emitter);
+    const ZGameObject* space = emitter->mOwner != nullptr ? emitter->mOwner->mSpace : nullptr;
+    mParticleEmitters[space].push_back(emitter);
+    emitter->mListedSpace = space;
+    emitter->mListed = true;
+}
+
+void GraphicsManager::RemoveParticleEmitter(ParticleEmitter* emitter)
+{
+    if (emitter == nullptr || !emitter->mListed)
+        return;
+    const auto list = mParticleEmitters.find(emitter->mListedSpace);
+    if (list != mParticleEmitters.end())
+        EraseAll(list->second, emitter);
+    emitter->mListed = false;
+    emitter->mListedSpace = nullptr;
+}
+
+const std::vector<ParticleEmitter*>& GraphicsManager::ParticleEmittersOf(const ZGameObject* space)
+{
+    return mParticleEmitters[space];
+}
+
+void GraphicsManager::AddTextComponent(TextComponent* text)
+{
+    if (text == nullptr)
+        return;
+    RemoveTextComponent(text);
+    const ZGameObject* space = text->mOwner != nullptr ? text->mOwner->mSpace : nullptr;
+    mTextComponents[space].push_back(text);
+    text->mListedSpace = space;
+    text->mListed = true;
+}
+
+void GraphicsManager::RemoveTextComponent(TextComponent* text)
+{
+    if (text == nullptr || !text->mListed)
+        return;
+    const auto list = mTextComponents.find(text->mListedSpace);
+    if (list != mTextComponents.end())
+        EraseAll(list->second, text);
+    text->mListed = false;
+    text->mListedSpace = nullptr;
+}
+
+const std::vector<TextComponent*>& GraphicsManager::TextComponentsOf(const ZGameObject* space)
+{
+    return mTextComponents[space];
+}
+
 void GraphicsManager::ForgetRenderTarget(const RenderTarget* target)
 {
     if (target == nullptr)
@@ -117,6 +175,8 @@ void GraphicsManager::ClearAll()
     // is left are names of freed objects: forget them, call nothing.
     mCameras.clear();
     mRenderables.clear();
+    mParticleEmitters.clear();
+    mTextComponents.clear();
     mCurrentCamera = nullptr;
 }
 

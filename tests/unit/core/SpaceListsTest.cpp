@@ -7,6 +7,7 @@
 #include "core/FrameRateController.h"
 #include "core/Space.h"
 #include "factory/Factory.h"
+#include "graphics/GraphicsManager.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 #include "resourcemanager/ResourceManager.h"
@@ -201,4 +202,21 @@ TEST_F(SpaceLists, LookingUpTheEmittersOfASpaceAddsNoEntry)
     audio.Update();
 
     EXPECT_TRUE(audio.mEmitters.empty());
+}
+
+TEST_F(SpaceLists, ADestroyedSpaceTakesItsDrawListsWithIt)
+{
+    Space* gone = NewSpace("Gone");
+    GraphicsManager& graphics = *GraphicsManager::GetInstance();
+    // A look-up makes each list; the space's end must take all three.
+    graphics.RenderablesOf(gone);
+    graphics.ParticleEmittersOf(gone);
+    graphics.TextComponentsOf(gone);
+
+    gObjectManager.DestroyObject(gone);
+    gObjectManager.FlushDeletions();
+
+    EXPECT_EQ(graphics.mRenderables.count(gone), 0u);
+    EXPECT_EQ(graphics.mParticleEmitters.count(gone), 0u);
+    EXPECT_EQ(graphics.mTextComponents.count(gone), 0u);
 }

@@ -1,0 +1,15 @@
+#pragma once
+#include "game/Animator.h"
+
+// Marks its object as wood (tag "WOOD"). It joins no list: it has no
+// per-step work.
+class WoodScript : public Animator
+{
+public:
+    ZENTRIK_TYPE(WoodScript, Animator)
+
+    // Tags the owner "WOOD" (only when it lacks the tag).
+    void Initialize() override;
+    // The editor panel comes with the editor; empty until then.
+    void Inspect() override;
+};

@@ -46,11 +46,11 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
-# Starts the game in the scratch directory; its exit code lands in
-# $SCRATCH/exit when it ends (also a failing one: the subshell inherits
-# set -e).
+# Starts the game in the scratch directory, with the arguments given (e.g.
+# --editor); its exit code lands in $SCRATCH/exit when it ends (also a failing
+# one: the subshell inherits set -e).
 start_game() {
-    (cd "$SCRATCH" && { code=0; "$GAME" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr" || code=$?; echo $code >"$SCRATCH/exit"; }) &
+    (cd "$SCRATCH" && { code=0; "$GAME" "$@" >"$SCRATCH/stdout" 2>"$SCRATCH/stderr" || code=$?; echo $code >"$SCRATCH/exit"; }) &
     GAME_PID=$!
 }
 

@@ -13,6 +13,7 @@
 #include "core/ZObjectManager.h"
 #include "editor/Editor.h"
 #include "editor/ImGuiGlue.h"
+#include "editor/PlayTest.h"
 #include "factory/Factory.h"
 #include "game/AnimatorMGR.h"
 #include "game/CrunchyFloor.h"
@@ -32,6 +33,8 @@
 
 #include <string>
 
+bool gEditorRun = false;
+
 // Tilemap, third in the order, joins with the tile editor.
 void RegisterMainCreators(Factory& factory)
 {
@@ -47,6 +50,8 @@ void RegisterMainCreators(Factory& factory)
 
 namespace
 {
+constexpr int kScancodeF1 = 58;
+
 void CreateSystems()
 {
     ResourceManager::GetInstance()->Initialize();
@@ -91,8 +96,9 @@ void RunPlayMode(InputManager& input)
 }
 } // namespace
 
-SDL_Window* StartUp()
+SDL_Window* StartUp(bool editorRun)
 {
+    gEditorRun = editorRun;
     CreateSystems();
     RedirectStandardOutput(ConsoleBuffer.rdbuf());
 
@@ -114,7 +120,8 @@ SDL_Window* StartUp()
     gObjectManager.LoadLevel("SarvoltLogo.json");
     // The load ended a frame that was never started; start timing afresh.
     FrameRateController::GetInstance()->Initialize();
-    Editor::GetInstance()->mPlaying = true;
+    // An editor run starts in edit mode on the splash level.
+    Editor::GetInstance()->mPlaying = !editorRun;
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 
     return window;
@@ -136,7 +143,10 @@ void RunFrame(SDL_Window* window)
             gQuitRequested = true;
 
         if (editor->mPlaying)
+        {
             RunPlayMode(*input);
+            HandlePlayTestKey(*input, *editor);
+        }
         else
             SDL_ShowCursor(SDL_ENABLE);
 
@@ -164,6 +174,14 @@ void HandlePauseToggle(InputManager& input)
         gPaused = !gPaused;
         gPauseMenuShown = gPaused;
     }
+}
+
+void HandlePlayTestKey(InputManager& input, Editor& editor)
+{
+    // The editor's bar is hidden while playing: without this key a test run
+    // could never end.
+    if (gEditorRun && editor.mPlaying && input.KeyReleased(kScancodeF1))
+        TogglePlayTest(editor);
 }
 
 void RunGameStep()

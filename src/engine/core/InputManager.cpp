@@ -7,6 +7,7 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsManager.h"
 
+#include <cmath>
 #include <iostream>
 #include <utility>
 
@@ -286,33 +287,34 @@ Vec2 MouseToWorld(const Camera* camera)
     return MouseToWorld(camera, *InputManager::GetInstance(), width, height);
 }
 
+// The inverse of what the frame draws: the cursor's place in the letterbox
+// box of the window as u, v in 0..1 from the box's top left, then
+// the inverse of Camera::ViewProjMatrix, which puts the view's centre at the
+// owner's local position, turned by its local rotation.
 Vec2 MouseToWorld(const Camera* camera, const InputManager& input, int windowWidth,
                   int windowHeight)
 {
     if (camera == nullptr)
         return {};
 
-    const auto mx = static_cast<float>(input.mMouseX);
-    const auto my = static_cast<float>(input.mMouseY);
-    const auto w = static_cast<float>(windowWidth);
-    const auto h = static_cast<float>(windowHeight);
-    const Vec2 dimension = camera->mViewportDimension;
-    const Vec2 view = camera->mViewRect;
-
-    // The window centre in whole pixels, as the cursor's own unit.
-    const float x = mx * dimension.x - dimension.x - static_cast<float>(windowWidth / 2);
-    const float y = static_cast<float>(windowHeight / 2) - (dimension.y * my + dimension.y);
-
-    const Mat4 world = camera->WorldMatrix();
-    Vec2 result{view.x / w * (world.m[0] * x + world.m[1] * y + world.m[2]),
-                view.y / h * (world.m[4] * x + world.m[5] * y + world.m[6])};
-
-    // The owner's world block places the view; the matrix only turns it.
+    Vec2 position;
+    float rotation = 0.0f;
     const ZGameObject* owner = camera->mOwner;
     if (owner != nullptr && owner->mTransform != nullptr)
     {
-        result.x += owner->mTransform->mWorld.positionX;
-        result.y += owner->mTransform->mWorld.positionY;
+        const Transform& local = owner->mTransform->mLocal;
+        position = {local.positionX, local.positionY};
+        rotation = local.rotation;
     }
-    return result;
+
+    const Viewport box = LetterboxViewport(windowWidth, windowHeight);
+    if (!(box.width > 0.0f) || !(box.height > 0.0f))
+        return position; // no window to point into
+    const float u = (static_cast<float>(input.mMouseX) - box.x) / box.width;
+    const float v = (static_cast<float>(input.mMouseY) - box.y) / box.height;
+    const float viewX = (u - 0.5f) * camera->mViewRect.x;
+    const float viewY = (0.5f - v) * camera->mViewRect.y;
+    const float c = std::cos(rotation);
+    const float s = std::sin(rotation);
+    return {position.x + c * viewX - s * viewY, position.y + s * viewX + c * viewY};
 }

@@ -106,7 +106,9 @@ private:
 };
 
 // The mouse position in world coordinates as seen through `camera`, in the
-// current window; (0, 0) for a null camera.
+// current window: the inverse of the frame's drawing through the window's
+// letterbox box, so a point in the bars lies outside the camera's view. (0, 0)
+// for a null camera; the camera's position for a window of no size.
 Vec2 MouseToWorld(const Camera* camera);
 // The same with the mouse of `input` and a window of the given pixel size.
 Vec2 MouseToWorld(const Camera* camera, const InputManager& input, int windowWidth,

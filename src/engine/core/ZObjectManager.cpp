@@ -3,7 +3,6 @@
 #include "core/NameIndex.h"
 #include "core/ObjectNames.h"
 #include "core/ZGameObject.h"
-#include "editor/DeleteBlock.h"
 #include "editor/Editor.h"
 
 #include <algorithm>
@@ -43,11 +42,13 @@ void ZObjectManager::DestroyObject(ZGameObject* object)
     // A dead object is queued already; queuing it twice would free it twice.
     if (object == nullptr || !object->mAlive)
         return;
+    Editor* editor = Editor::GetInstance();
     if (mDestroyDepth == 0)
-        Editor::GetInstance()->PushUndo(nullptr, DeleteBlock::Of(*object));
+        editor->RecordDestruction(*object);
 
     ++mDestroyDepth;
     object->mAlive = false;
+    editor->ForgetObject(object); // the editor keeps no reference to a dead object
     // Once before the components' shutdown (which may read files), once
     // after the object has left its parent.
     ForgetIndexedNames();

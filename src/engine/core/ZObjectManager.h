@@ -25,7 +25,10 @@ public:
     // Destroys `object` and its subtree now: components go at once, the
     // objects are marked dead and queued for FlushDeletions. An object
     // destroyed directly (not as part of a destroyed parent) leaves an undo
-    // record, which also rewrites "HiJson". A dead object is ignored.
+    // record, which also rewrites "HiJson" (Editor::RecordDestruction: none
+    // for a mask space, none pushed while the game plays). The editor is told
+    // of every object marked dead (Editor::ForgetObject). A dead object is
+    // ignored.
     void DestroyObject(ZGameObject* object);
     // Destroys every top-level object, last first, then frees them all.
     void DestroyAll();

@@ -219,12 +219,15 @@ void Camera::ToJson(json& out) const
 
     out["mRenderOrder"] = mRenderOrder;
     out["mViewportPosition"] = Vec2ToJson(mViewportPosition);
-    out["mViewportDimension"] = Vec2ToJson(mViewportDimension);
+    // FromJson reads the view from this key; the frame's letterbox size that
+    // the field holds after a pass would rescale the camera at every save.
+    out["mViewportDimension"] = Vec2ToJson(mViewRect);
     out["mViewRect"] = Vec2ToJson(mViewRect);
 }
 
-// "mViewRect" is not read: a loaded camera sees the viewport size that was
-// saved, which the camera-movement script then narrows.
+// "mViewRect" is not read: a loaded camera sees the "mViewportDimension"
+// that was saved, which ToJson writes from mViewRect; the camera-movement
+// script then narrows it.
 void Camera::FromJson(const json& in)
 {
     mNear = ReadNumber(in.at("mNear"));

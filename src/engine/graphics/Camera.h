@@ -31,6 +31,9 @@ public:
     // borrowing its owner's transform get their own back.
     void Shutdown() override;
     std::unique_ptr<IComp> Clone() const override;
+    // Writes mViewRect under both "mViewRect" and "mViewportDimension" (the
+    // key FromJson reads the view from), so a saved camera keeps its view
+    // whatever window the last pass drew into.
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
 
@@ -57,6 +60,7 @@ public:
     Vec2 mViewRect{1280.0f, 720.0f};      // view size in world units
     Transform* mTransformBlock = nullptr; // the owner's local block; a target's position lands here
     Vec2 mViewportPosition{0.0f, 0.0f};   // in window pixels, rewritten every pass
+    // In window pixels, rewritten every pass; not saved (ToJson writes the view).
     Vec2 mViewportDimension{1.0f, 1.0f};
     bool mViewportNormalized = true; // shown by the panel only
     int mRenderOrder = 0;            // cameras draw in ascending order

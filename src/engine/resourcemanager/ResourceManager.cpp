@@ -3,13 +3,12 @@
 #include "core/AtomicFile.h"
 #include "core/DebugMessageBox.h"
 #include "core/FilePath.h"
+#include "core/FolderListing.h"
 #include "graphics/Texture.h"
 #include "resourcemanager/AudioImporter.h"
 #include "resourcemanager/MAudio.h"
 #include "resourcemanager/TextureImporter.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
@@ -125,11 +124,8 @@ std::vector<std::string> ResourceManager::LoadedResourcePaths() const
 std::vector<std::string> ResourceManager::SpriteFilesToLoad()
 {
     std::vector<std::string> labels;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("Data/Sprites", error), end;
-         !error && entry != end; entry.increment(error))
-        labels.push_back("Data/Sprites/" + entry->path().filename().string());
-    std::sort(labels.begin(), labels.end());
+    for (const std::string& name : RegularFileNames("Data/Sprites"))
+        labels.push_back("Data/Sprites/" + name);
     return labels;
 }
 

@@ -58,9 +58,17 @@ public:
     std::vector<std::string> LoadedResourcePaths() const;
 
     // The labels of the sprite buttons: "Data/Sprites/" + the name of every
-    // entry of that folder, sorted by name in byte order so the list does not
-    // depend on the file system. Empty when the folder cannot be read.
+    // regular file of that folder, sorted by name in byte order so the list
+    // does not depend on the file system (RegularFileNames). Empty when the
+    // folder cannot be read.
     static std::vector<std::string> SpriteFilesToLoad();
+
+    // The editor's menu "Resources to load": a separator and a button per
+    // sprite file (SpriteFilesToLoad); a click loads it.
+    void ShowResourcesToLoad();
+    // The editor's menu "Loaded Resources": a tree node per loaded path, in
+    // path order, holding a button "Delete" (DeleteResource).
+    void ShowLoadedResources();
 
     // Writes the loaded paths to "Data/" + fileName as {"..filenames": [...]}
     // (null when nothing is loaded). The old file is replaced only once the

@@ -6,12 +6,15 @@
 #include "core/GlobalFlags.h"
 #include "core/TransformComp.h"
 #include "graphics/Camera.h"
+#include "graphics/Mat4.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -661,12 +664,13 @@ protected:
         mCamera = static_cast<Camera*>(owner->AddComponent(std::make_unique<Camera>()));
     }
 
-    // The owner's world block, where the world update puts it.
-    void PlaceCamera(float x, float y)
+    // The owner's local block: the pose Camera::ViewMatrix uses.
+    void PlaceCamera(float x, float y, float rotation = 0.0f)
     {
-        Transform& world = mCamera->mOwner->mTransform->mWorld;
-        world.positionX = x;
-        world.positionY = y;
+        Transform& local = mCamera->mOwner->mTransform->mLocal;
+        local.positionX = x;
+        local.positionY = y;
+        local.rotation = rotation;
     }
     Vec2 At(int x, int y, int windowWidth = 1920, int windowHeight = 1080)
     {
@@ -674,52 +678,119 @@ protected:
         mInput.mMouseY = y;
         return MouseToWorld(mCamera, mInput, windowWidth, windowHeight);
     }
+    // Where the frame draws a world point: normalised device coordinates.
+    Vec3 Drawn(Vec2 world) const
+    {
+        return TransformPoint(mCamera->ViewProjMatrix(), {world.x, world.y, 0.0f});
+    }
 
     ZGameObject* mSpace = nullptr;
     Camera* mCamera = nullptr;
     InputManager mInput;
 };
 
-TEST_F(MouseToWorldTest, WithTheDefaultsTheCentreIsNearTheCameraAndAPixelIsTwoThirds)
+// MouseToWorld is the inverse of the frame: the point it gives is drawn under
+// the cursor, in the letterbox box of the window. In a 1600 x 1200 window the
+// box is 1600 x 900 from y = 150, so the bars above and below lie outside
+// the view.
+TEST_F(MouseToWorldTest, TheWorldPointIsDrawnUnderTheCursorThroughARotatedCamera)
 {
-    PlaceCamera(100.0f, 50.0f);
-    const Vec2 centre = At(960, 540);
-    // One pixel off the centre: the formula subtracts the viewport dimension.
-    EXPECT_NEAR(centre.x, 100.0f - 2.0f / 3.0f, 1e-4f);
-    EXPECT_NEAR(centre.y, 50.0f - 2.0f / 3.0f, 1e-4f);
-
-    const Vec2 right = At(961, 540);
-    const Vec2 below = At(960, 541);
-    EXPECT_NEAR(right.x - centre.x, 2.0f / 3.0f, 1e-4f);
-    EXPECT_NEAR(right.y, centre.y, 1e-4f);
-    EXPECT_NEAR(below.y - centre.y, -2.0f / 3.0f, 1e-4f) << "screen down is world down";
-    EXPECT_NEAR(below.x, centre.x, 1e-4f);
-
-    const Vec2 topLeft = At(0, 0);
-    EXPECT_NEAR(topLeft.x, 100.0f - 961.0f * 2.0f / 3.0f, 1e-3f);
-    EXPECT_NEAR(topLeft.y, 50.0f + 539.0f * 2.0f / 3.0f, 1e-3f);
+    struct Row
+    {
+        int width, height; // window
+        int x, y;          // mouse, window pixels from the top left
+        float ndcX, ndcY;  // where the frame draws the result
+    };
+    const Row rows[] = {
+        {1920, 1080, 960, 540, 0.0f, 0.0f},
+        {1920, 1080, 0, 0, -1.0f, 1.0f},
+        {1920, 1080, 1920, 1080, 1.0f, -1.0f},
+        {1920, 1080, 480, 810, -0.5f, -0.5f},
+        {1600, 1200, 800, 600, 0.0f, 0.0f},
+        {1600, 1200, 0, 150, -1.0f, 1.0f},
+        {1600, 1200, 1600, 1050, 1.0f, -1.0f},
+        {1600, 1200, 400, 375, -0.5f, 0.5f},
+        {1600, 1200, 800, 50, 0.0f, 1.0f + 200.0f / 900.0f},    // the top bar
+        {1600, 1200, 800, 1150, 0.0f, -1.0f - 200.0f / 900.0f}, // the bottom bar
+        {1600, 1200, 1600, 0, 1.0f, 1.0f + 300.0f / 900.0f},    // a corner of the bar
+    };
+    for (const float rotation : {0.0f, 0.5f, -2.0f})
+    {
+        PlaceCamera(100.0f, 50.0f, rotation);
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height << " at (" << row.x
+                                              << ", " << row.y << "), rotation " << rotation);
+            const Vec3 drawn = Drawn(At(row.x, row.y, row.width, row.height));
+            EXPECT_NEAR(drawn.x, row.ndcX, 1e-4f);
+            EXPECT_NEAR(drawn.y, row.ndcY, 1e-4f);
+            const bool inView = std::abs(row.ndcX) <= 1.0f && std::abs(row.ndcY) <= 1.0f;
+            EXPECT_EQ(std::abs(drawn.x) <= 1.0001f && std::abs(drawn.y) <= 1.0001f, inView);
+        }
+    }
 }
 
-TEST_F(MouseToWorldTest, TheViewRectAndTheWindowSetTheScale)
+TEST_F(MouseToWorldTest, TheViewIsCentredOnTheCameraAndTurnedWithIt)
+{
+    struct Row
+    {
+        float rotation;
+        int x, y; // mouse in a 1920 x 1080 window
+        float worldX, worldY;
+    };
+    constexpr float kQuarter = 1.5707963f;
+    const Row rows[] = {
+        {0.0f, 960, 540, 100.0f, 50.0f},               // the centre is the camera
+        {0.0f, 1920, 540, 740.0f, 50.0f},              // the right edge: half the view to the right
+        {0.0f, 960, 0, 100.0f, 410.0f},                // the top edge: half the view up
+        {kQuarter, 1920, 540, 100.0f, 690.0f},         // turned a quarter: the right edge is up
+        {kQuarter, 960, 0, -260.0f, 50.0f},            // and the top edge is to the left
+        {0.0f, 961, 540, 100.0f + 2.0f / 3.0f, 50.0f}, // a pixel is 1280 / 1920 of a unit
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "rotation " << row.rotation << " at (" << row.x << ", " << row.y << ")");
+        PlaceCamera(100.0f, 50.0f, row.rotation);
+        const Vec2 world = At(row.x, row.y);
+        EXPECT_NEAR(world.x, row.worldX, 1e-3f);
+        EXPECT_NEAR(world.y, row.worldY, 1e-3f);
+    }
+}
+
+TEST_F(MouseToWorldTest, TheViewRectSetsTheScale)
 {
     mCamera->mViewRect = {1920.0f, 1080.0f};
     EXPECT_NEAR(At(961, 540).x - At(960, 540).x, 1.0f, 1e-4f);
-
-    // Odd sizes halve in whole pixels: 1921 / 2 is 960.
-    mCamera->mViewRect = {1921.0f, 1081.0f};
-    const Vec2 centre = At(961, 541, 1921, 1081);
-    EXPECT_NEAR(centre.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(centre.y, -2.0f, 1e-4f);
+    mCamera->mViewRect = {32.0f, 18.0f};
+    EXPECT_NEAR(At(1920, 1080).x, 16.0f, 1e-4f);
+    EXPECT_NEAR(At(1920, 1080).y, -9.0f, 1e-4f);
+    // The viewport fields that a pass leaves play no part.
+    mCamera->mViewportDimension = {3.0f, 3.0f};
+    mCamera->mViewportPosition = {50.0f, 50.0f};
+    EXPECT_NEAR(At(1920, 1080).x, 16.0f, 1e-4f);
 }
 
-TEST_F(MouseToWorldTest, TheOwnersWorldBlockPlacesTheResult)
+TEST_F(MouseToWorldTest, TheLocalBlockPlacesTheViewNotTheWorldBlock)
 {
-    // The local block feeds only the matrix's translation, which the mapping leaves out.
-    mCamera->mOwner->mTransform->mLocal.positionX = 500.0f;
     PlaceCamera(-30.0f, 12.0f);
+    Transform& world = mCamera->mOwner->mTransform->mWorld;
+    world.positionX = 500.0f;
+    world.positionY = 500.0f;
     const Vec2 centre = At(960, 540);
-    EXPECT_NEAR(centre.x, -30.0f - 2.0f / 3.0f, 1e-4f);
-    EXPECT_NEAR(centre.y, 12.0f - 2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(centre.x, -30.0f, 1e-4f);
+    EXPECT_NEAR(centre.y, 12.0f, 1e-4f);
+}
+
+TEST_F(MouseToWorldTest, AWindowOfNoSizeGivesTheCamerasPosition)
+{
+    PlaceCamera(7.0f, -3.0f, 1.0f);
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 1080}, std::pair{1920, 0}})
+    {
+        const Vec2 point = At(300, 200, w, h);
+        EXPECT_EQ(point.x, 7.0f);
+        EXPECT_EQ(point.y, -3.0f);
+    }
 }
 
 TEST_F(MouseToWorldTest, ANullCameraGivesTheOrigin)
@@ -734,13 +805,13 @@ TEST_F(MouseToWorldTest, ANullCameraGivesTheOrigin)
     EXPECT_EQ(viaSingleton.y, 0.0f);
 }
 
-TEST(MouseToWorldLoose, ACameraWithoutOwnerAddsNoPosition)
+TEST(MouseToWorldLoose, ACameraWithoutOwnerLooksFromTheOrigin)
 {
     const Camera loose;
     InputManager input;
-    input.mMouseX = 960;
-    input.mMouseY = 540;
+    input.mMouseX = 1920;
+    input.mMouseY = 1080;
     const Vec2 point = MouseToWorld(&loose, input, 1920, 1080);
-    EXPECT_NEAR(point.x, -2.0f / 3.0f, 1e-4f);
-    EXPECT_NEAR(point.y, -2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(point.x, 640.0f, 1e-4f);
+    EXPECT_NEAR(point.y, -360.0f, 1e-4f);
 }

@@ -68,11 +68,12 @@ TEST_F(ZObjectManagerTest, DestroyingDirectlyRecordsOnceAndRewritesHiJson)
 
     gObjectManager.DestroyObject(child); // the grandchild goes with it, unrecorded
     ASSERT_EQ(editor->mUndo.size(), 1u);
-    EXPECT_EQ(editor->mUndo.back().target, nullptr);
+    EXPECT_TRUE(editor->mUndo.back().target.IsNull());
     const auto* record = dynamic_cast<const DeleteBlock*>(editor->mUndo.back().record.get());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->mJson.at(".name"), "child");
-    EXPECT_EQ(record->mParent, space);
+    EXPECT_TRUE(record->mHasParent);
+    EXPECT_EQ(record->mParentId, space->mId);
     EXPECT_EQ(nlohmann::json::parse(mScratch.Read("HiJson")), record->mJson);
     EXPECT_TRUE(space->mChildren.empty());
 }
@@ -144,7 +145,8 @@ TEST_F(ZObjectManagerTest, ARecordedTopLevelObjectIsBuiltAgainAsASpace)
 
     UndoEntry entry = std::move(Editor::GetInstance()->mUndo.back());
     Editor::GetInstance()->mUndo.pop_back();
-    entry.record->Apply(entry.target);
+    ASSERT_TRUE(entry.record->CanApply(entry.target.Resolve()));
+    entry.record->Apply(entry.target.Resolve());
 
     ASSERT_EQ(gObjectManager.mObjects.size(), 1u);
     auto* rebuilt = dynamic_cast<Space*>(gObjectManager.mObjects.back());

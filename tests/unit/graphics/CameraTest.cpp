@@ -338,7 +338,8 @@ TEST_F(CameraJson, WritesItsKeysWithTheirTypes)
     EXPECT_EQ(saved.at("mNear"), 1.0);
     EXPECT_EQ(saved.at("mFar"), 1000.0);
     EXPECT_EQ(saved.at("mViewRect"), json({{"x", 1280.0}, {"y", 720.0}}));
-    EXPECT_EQ(saved.at("mViewportDimension"), json({{"x", 1.0}, {"y", 1.0}}));
+    EXPECT_EQ(saved.at("mViewportDimension"), saved.at("mViewRect"))
+        << "the view, read back as such";
 
     Camera camera;
     camera.mTargeting = true;
@@ -361,7 +362,46 @@ TEST_F(CameraJson, WritesItsKeysWithTheirTypes)
     EXPECT_EQ(full.size(), saved.size() + 6);
 }
 
-TEST_F(CameraJson, ALoadedCameraSeesTheSavedViewportSize)
+// Every editor save writes each camera after the frame's passes: the view,
+// not the window's letterbox box, is what comes back.
+TEST_F(CameraJson, AViewSurvivesASaveAfterAPassInAnyWindow)
+{
+    struct Row
+    {
+        int width, height; // the window of the last pass
+        Vec2 view;         // mViewRect at the save ("View Rectangle" edits included)
+    };
+    const Row rows[] = {
+        {1920, 1080, {1280, 720}},
+        {1600, 1200, {1280, 720}},
+        {800, 600, {32, 18}},
+        {1920, 1080, {1000.5f, 333.25f}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height);
+        Camera saved;
+        saved.mViewRect = row.view;
+        const Viewport pass = LetterboxViewport(row.width, row.height);
+        saved.mViewportPosition = {pass.x, pass.y};
+        saved.mViewportDimension = {pass.width, pass.height};
+        json file;
+        saved.ToJson(file);
+        EXPECT_EQ(file.at("mViewportDimension"), file.at("mViewRect"));
+
+        Camera loaded;
+        loaded.FromJson(file);
+        EXPECT_FLOAT_EQ(loaded.mViewRect.x, row.view.x);
+        EXPECT_FLOAT_EQ(loaded.mViewRect.y, row.view.y);
+        // Saved again unchanged: opening and closing the editor rewrites nothing.
+        json again;
+        loaded.mViewportDimension = {pass.width, pass.height};
+        loaded.ToJson(again);
+        EXPECT_EQ(again.at("mViewportDimension"), file.at("mViewportDimension"));
+    }
+}
+
+TEST_F(CameraJson, ACameraSavedAfterAPassKeepsItsView)
 {
     Camera saved;
     saved.mViewRect = {1280, 720};
@@ -382,10 +422,11 @@ TEST_F(CameraJson, ALoadedCameraSeesTheSavedViewportSize)
 
     Camera loaded;
     loaded.FromJson(file);
-    EXPECT_FLOAT_EQ(loaded.mViewRect.x, 1920);
-    EXPECT_FLOAT_EQ(loaded.mViewRect.y, 1080);
+    // The letterbox size of the pass is not saved: the view comes back.
+    EXPECT_FLOAT_EQ(loaded.mViewRect.x, 1280);
+    EXPECT_FLOAT_EQ(loaded.mViewRect.y, 720);
     EXPECT_FLOAT_EQ(loaded.mViewportPosition.y, 60);
-    EXPECT_FLOAT_EQ(loaded.mViewportDimension.x, 1920);
+    EXPECT_FLOAT_EQ(loaded.mViewportDimension.x, 1280); // until the next pass rewrites it
     EXPECT_FLOAT_EQ(loaded.mNear, 0.5f);
     EXPECT_FLOAT_EQ(loaded.mFar, 300);
     EXPECT_EQ(loaded.mRenderOrder, 4);

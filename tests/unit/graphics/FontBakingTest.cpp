@@ -7,6 +7,7 @@
 #include "graphics/TextMesh.h"
 #include "support/FontTestData.h"
 #include "support/ScratchDirectory.h"
+#include "support/StreamCapture.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
@@ -27,26 +28,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFirst = 32;
 constexpr int kEnd = 197;
-
-// Collects what is written to one stream while it lives.
-class StreamCapture
-{
-public:
-    explicit StreamCapture(std::ostream& stream)
-        : mStream(stream), mOld(stream.rdbuf(mText.rdbuf()))
-    {
-    }
-    StreamCapture(const StreamCapture&) = delete;
-    StreamCapture& operator=(const StreamCapture&) = delete;
-    ~StreamCapture() { mStream.rdbuf(mOld); }
-
-    std::string Text() const { return mText.str(); }
-
-private:
-    std::ostream& mStream;
-    std::ostringstream mText;
-    std::streambuf* mOld;
-};
 
 // A decoded one-channel image.
 struct GreyImage

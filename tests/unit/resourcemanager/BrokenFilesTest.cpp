@@ -11,6 +11,7 @@
 #include "support/RepositoryData.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchDirectory.h"
+#include "support/StreamCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,6 @@
 
 namespace
 {
-// Collects what is written to one stream while it lives.
-class StreamCapture
-{
-public:
-    explicit StreamCapture(std::ostream& stream)
-        : mStream(stream), mOld(stream.rdbuf(mText.rdbuf()))
-    {
-    }
-    StreamCapture(const StreamCapture&) = delete;
-    StreamCapture& operator=(const StreamCapture&) = delete;
-    ~StreamCapture() { mStream.rdbuf(mOld); }
-
-    std::string Text() const { return mText.str(); }
-
-private:
-    std::ostream& mStream;
-    std::ostringstream mText;
-    std::streambuf* mOld;
-};
-
 std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

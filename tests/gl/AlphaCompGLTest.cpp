@@ -14,6 +14,7 @@
 #include "graphics/GraphicsManager.h"
 #include "graphics/Renderable.h"
 #include "support/AttachUninitialised.h"
+#include "support/GameManagerReset.h"
 #include "support/WorldFixture.h"
 
 #include <stb/stb_image_write.h>
@@ -60,29 +61,18 @@ void ExpectPixelNear(Pixel actual, Pixel expected, const std::string& where)
                       << expected[2] << ")";
 }
 
-void ResetGame()
-{
-    GameManager& game = *GameManager::GetInstance();
-    game.mPlayer = nullptr;
-    game.mRestartRequested = false;
-    game.mRespawnRequested = false;
-    game.mFadeInRunning = false;
-    game.mFadesArmed = true;
-    game.mLevelChangeRequested = false;
-}
-
 class AlphaCompGL : public FrameTest
 {
 protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        ResetGame();
+        ResetGameManager();
     }
     void TearDown() override
     {
         FrameTest::TearDown();
-        ResetGame();
+        ResetGameManager();
     }
 
     // A 2 x 2 opaque picture of `colour` in this test's folder.

@@ -19,6 +19,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Renderable.h"
 #include "physics/RigidBody.h"
+#include "support/GameManagerReset.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +73,7 @@ json PlayerLevel()
 // Resets what the manager and the loop share.
 void ResetFlow()
 {
-    GameManager& game = *GameManager::GetInstance();
-    game.mPlayer = nullptr;
-    game.mRestartRequested = false;
-    game.mRespawnRequested = false;
-    game.mFadeInRunning = false;
-    game.mFadesArmed = true;
-    game.mLevelChangeRequested = false;
-    game.mTextShown = true;
+    ResetGameManager();
     gPaused = false;
 }
 

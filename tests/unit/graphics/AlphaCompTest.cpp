@@ -13,6 +13,7 @@
 #include "graphics/GraphicsManager.h"
 #include "graphics/Renderable.h"
 #include "support/AttachUninitialised.h"
+#include "support/GameManagerReset.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +48,6 @@ template <class T> json Entry(const json& keys = json::object())
     return entry;
 }
 
-void ResetGame()
-{
-    GameManager& game = *GameManager::GetInstance();
-    game.mPlayer = nullptr;
-    game.mRestartRequested = false;
-    game.mRespawnRequested = false;
-    game.mFadeInRunning = false;
-    game.mFadesArmed = true;
-    game.mLevelChangeRequested = false;
-}
-
 class AlphaCompTest : public WorldFixture
 {
 protected:
@@ -65,13 +55,13 @@ protected:
     {
         WorldFixture::SetUp();
         GraphicsManager::GetInstance()->Initialize();
-        ResetGame();
+        ResetGameManager();
         mSpace = NewSpace("Main");
     }
     void TearDown() override
     {
         WorldFixture::TearDown();
-        ResetGame();
+        ResetGameManager();
     }
 
     // A 4 x 2 wall at (0, 0) with a fresh sprite (alpha 1) and then an

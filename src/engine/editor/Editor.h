@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class Camera;
 class IComp;
 class ZGameObject;
 
@@ -27,6 +28,25 @@ public:
     void Draw();
     // The editor's windows and tools of one edit-mode frame.
     void DrawFrame();
+
+    // --- picking (Picking.cpp) ----------------------------------------------
+    // Point picking and tile painting; runs while no Ctrl key is held.
+    void ClickSelect();
+    // Rectangle selection into a group object; runs while a Ctrl key is held.
+    void BoxSelect();
+
+    // --- object windows (GameObjectWindow.cpp) ------------------------------
+    // Opens the "Game Object" window and draws its contents; DrawFrame closes
+    // it after the shortcuts and camera tools.
+    void DrawGameObjectWindow();
+
+    // --- shortcuts and view tools (Shortcuts.cpp, ViewTools.cpp) ------------
+    void HandleShortcuts();
+    // Destroys the selected object (recorded for undo) and clears mSelected
+    // and mCurrentSpace.
+    void DeleteSelectedObject();
+    // The middle-button pan of `camera`'s object.
+    void PanCamera(Camera& camera);
 
     // Pushes a record at the back of the undo stack and clears the redo
     // stack, as every new edit does.

@@ -212,3 +212,8 @@ void RenderImGui()
     if (ImGui::GetIO().BackendRendererUserData != nullptr)
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
+
+bool TextFieldBeingEdited()
+{
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
+}

@@ -39,6 +39,9 @@ void FeedImGuiModifiers(ImGuiIO& io, const InputManager& input);
 // nothing.
 unsigned TypedCharacter(int scancode, bool shift, bool ctrl);
 
+// A GUI text field is being edited: the editor's keys must not act then.
+bool TextFieldBeingEdited();
+
 // The draw list of this frame's "gizmo" window; null before the first frame.
 ImDrawList* GizmoDrawList();
 

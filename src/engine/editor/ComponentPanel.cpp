@@ -1,0 +1,51 @@
+#include "editor/ComponentPanel.h"
+
+#include "core/IComp.h"
+#include "core/ZGameObject.h"
+
+#include <imgui.h>
+#include <vector>
+
+namespace
+{
+std::vector<std::unique_ptr<IComp>>& Removed()
+{
+    static std::vector<std::unique_ptr<IComp>> removed;
+    return removed;
+}
+} // namespace
+
+bool PanelHeader(const char* text, const char* removeLabel)
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted(text);
+    ImGui::SameLine();
+    return ImGui::Button(removeLabel);
+}
+
+bool RemoveButton(const char* removeLabel)
+{
+    ImGui::SameLine();
+    return ImGui::Button(removeLabel);
+}
+
+void TakeOffOwner(IComp& component)
+{
+    if (component.mOwner == nullptr)
+        return;
+    KeepUntilFrameEnd(component.mOwner->RemoveComponent(&component));
+}
+
+void KeepUntilFrameEnd(std::unique_ptr<IComp> component)
+{
+    if (component != nullptr)
+        Removed().push_back(std::move(component));
+}
+
+void FreeRemovedComponents()
+{
+    // Moved out first: a destructor may remove further components.
+    std::vector<std::unique_ptr<IComp>> removed = std::move(Removed());
+    Removed().clear();
+    removed.clear();
+}

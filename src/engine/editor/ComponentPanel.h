@@ -1,0 +1,27 @@
+#pragma once
+// What every component's editor panel shares: its header with the remove
+// button, and keeping a removed component alive until the editor frame ends
+// (the panel that removed it is still running, and the walk over the
+// object's components holds its pointer).
+#include <memory>
+
+class IComp;
+
+// A separator, `text` verbatim, and on the same line a button `removeLabel`.
+// True when the button was clicked.
+bool PanelHeader(const char* text, const char* removeLabel);
+
+// A button on the current line (after a tree node's label, say). True when
+// clicked.
+bool RemoveButton(const char* removeLabel);
+
+// Takes `component` off its owner; it is freed by FreeRemovedComponents.
+// Nothing for an unattached component.
+void TakeOffOwner(IComp& component);
+
+// Holds `component` until FreeRemovedComponents.
+void KeepUntilFrameEnd(std::unique_ptr<IComp> component);
+
+// Frees what the panels removed during this editor frame; the editor frame
+// calls it last.
+void FreeRemovedComponents();

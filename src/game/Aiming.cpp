@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <imgui.h>
 #include <limits>
 
 Vec2 gSearchOrigin{0.0f, 0.0f};
@@ -94,7 +95,17 @@ void Aiming::Update()
         InputMode = kModePad;
 }
 
-void Aiming::Inspect() {}
+void Aiming::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Aiming");
+    if (ImGui::Button("Remove Aiming"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}
 
 Vec2 Aiming::AimDirection()
 {

@@ -20,6 +20,7 @@ public:
 
     void Initialize() override;
     void Update() override;
+    // The editor panel: "Aiming" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     // The unit aiming direction of the current mode; (NaN, NaN) without input.

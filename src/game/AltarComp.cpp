@@ -2,6 +2,8 @@
 
 #include "core/ZGameObject.h"
 
+#include <imgui.h>
+
 namespace
 {
 void AddTagOnce(ZGameObject& object, const char* tag)
@@ -18,4 +20,12 @@ void AltarComp::Initialize()
     AddTagOnce(*mOwner, "Target");
     AddTagOnce(*mOwner, "Altar");
     RegisterSelf();
+}
+
+void AltarComp::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Altar");
+    if (ImGui::Button("Remove Altar"))
+        RemoveRecorded();
 }

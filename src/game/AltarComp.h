@@ -12,4 +12,7 @@ public:
     // Tags the owner (each tag only when it lacks it) and joins the ticked
     // list.
     void Initialize() override;
+    // The editor panel: "Altar" and its remove button, which records the removal for
+    // undo.
+    void Inspect() override;
 };

@@ -1,5 +1,7 @@
 #include "game/Animator.h"
 
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
 #include "game/AnimatorMGR.h"
 
 Animator::~Animator()
@@ -37,4 +39,29 @@ bool Animator::Tick()
 void Animator::RegisterSelf()
 {
     AnimatorMGR::GetInstance()->Register(this);
+}
+
+void Animator::Inspect()
+{
+    if (PanelHeader("Animator", "Remove Animator"))
+        RemoveRecordedAndShutDown();
+}
+
+void Animator::RemoveRecorded()
+{
+    PushRemoveComponentUndo(this);
+    RemoveUnrecorded();
+}
+
+void Animator::RemoveUnrecorded()
+{
+    AnimatorMGR::GetInstance()->Unregister(this);
+    TakeOffOwner(*this);
+}
+
+void Animator::RemoveRecordedAndShutDown()
+{
+    PushRemoveComponentUndo(this);
+    TakeOffOwner(*this);
+    Shutdown();
 }

@@ -41,6 +41,9 @@ struct Animator : public IComp
     // Leaves the ticked list.
     void Shutdown() override;
     std::unique_ptr<IComp> Clone() const override { return nullptr; }
+    // The panel of scripts without one of their own: "Animator" and its
+    // remove button, which records the removal for undo.
+    void Inspect() override;
 
     // What AnimatorMGR runs once per game step: Update, then true.
     virtual bool Tick();
@@ -50,4 +53,14 @@ struct Animator : public IComp
     void RegisterSelf();
 
     std::vector<StateMachine> mStateMachines; // stepped by the default Update
+
+protected:
+    // What the panels' remove buttons do: leave the ticked list and the
+    // owner (the script stays alive until the editor frame ends, so the panel
+    // that pressed the button returns at once). The first records the
+    // removal for undo beforehand.
+    void RemoveRecorded();
+    void RemoveUnrecorded();
+    // The recorded removal that ends in the script's own Shutdown instead.
+    void RemoveRecordedAndShutDown();
 };

@@ -4,6 +4,8 @@
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
 
+#include <imgui.h>
+
 void BackToMenuCred::Update()
 {
     if (mOwner == nullptr || mOwner->mTransform == nullptr)
@@ -13,4 +15,7 @@ void BackToMenuCred::Update()
         gObjectManager.LoadArchetype("FaderToManu.json", mOwner->mSpace);
 }
 
-void BackToMenuCred::Inspect() {}
+void BackToMenuCred::Inspect()
+{
+    ImGui::TextUnformatted("Back to menu");
+}

@@ -12,6 +12,6 @@ public:
 
     void Initialize() override { RegisterSelf(); }
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: only the text "Back to menu" (no remove button).
     void Inspect() override;
 };

@@ -8,20 +8,28 @@
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
 #include "game/AnimatorMGR.h"
 #include "game/MovementStates.h"
+#include "game/ScriptPanel.h"
 #include "graphics/Camera.h"
+#include "graphics/GraphicsManager.h"
 #include "physics/Collider.h"
 #include "physics/Raycast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <imgui.h>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 using nlohmann::json;
+
+std::int32_t gSelectedRegion = std::numeric_limits<std::int32_t>::max();
 
 namespace
 {
@@ -69,6 +77,46 @@ Vec2 ClampToRange(Vec2 target, const CameraRegion& region, float hw, float hh)
     if (left != 0.0f && left > target.x - hw)
         target.x = left + hw;
     return target;
+}
+
+// --- region editor ----------------------------------------------------------
+
+constexpr float kRegionGrabDistance = 1.0f; // Space takes a region this close to its centre
+constexpr float kRangeGrabDistance = 0.5f;  // Left Shift takes a range this close to its centre
+constexpr Vec4 kRegionColor{0.1333f, 0.69f, 0.29f, 0.5f};
+constexpr Vec4 kRangeColor{0.7f, 0.7f, 0.7f, 1.0f};
+constexpr Vec4 kViewColor{0.6f, 0.0f, 0.0f, 1.0f};
+constexpr Vec4 kLinkColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Vec2 kRangeMarkHalfSize{0.25f, 0.25f};
+constexpr Vec2 kRegionMarkHalfSize{0.5f, 0.5f};
+
+bool Near(Vec2 a, Vec2 b, float distance)
+{
+    return std::fabs(a.x - b.x) <= distance && std::fabs(a.y - b.y) <= distance;
+}
+
+bool IsSelected(int index)
+{
+    return index == gSelectedRegion;
+}
+
+// The selected region's range box, its centre mark and the view its height
+// gives, centred on the range.
+void DrawSelectedExtras(const CameraRegion& region, const ZGameObject* space)
+{
+    const Vec2 centre = Add(region.Position, region.RangePosition);
+    DrawDebugBox(centre, Scale(region.RangeSize, 0.5f), kRangeColor, space);
+    DrawDebugBox(centre, kRangeMarkHalfSize, kRangeColor, space);
+    const Vec2 view{region.ViewHeight * CameraMovement::kAspect, region.ViewHeight};
+    DrawDebugBox(centre, Scale(view, 0.5f), kViewColor, space);
+}
+
+// A two-float field over `value`, written back when edited.
+void InputVec2(const char* label, Vec2& value)
+{
+    float fields[2] = {value.x, value.y};
+    if (FiniteInputFloats(label, fields, 2, "%.3f"))
+        value = {fields[0], fields[1]};
 }
 
 // The malformed-file error of a "RegionArray" that does not hold whole
@@ -248,4 +296,123 @@ void CameraMovement::FromJson(const json& in)
     }
 }
 
-void CameraMovement::Inspect() {}
+void CameraMovement::Inspect()
+{
+    if (PanelHeader("CameraMovement", "CameraMovement"))
+    {
+        RemoveUnrecorded();
+        return;
+    }
+    ImGui::Separator();
+    ImGui::TextUnformatted("Region editor");
+    DrawRegionEditor();
+
+    if (!ImGui::TreeNode("Regions"))
+        return;
+    for (int i = 0; i < static_cast<int>(Regions.size()); ++i)
+    {
+        DrawRegionRow(i);
+        const bool removed = IsSelected(i) && ImGui::Button("Remove");
+        if (removed)
+            RemoveRegion(i);
+        ImGui::Separator();
+        if (removed)
+            break;
+    }
+    if (ImGui::TreeNode("Add new Region"))
+    {
+        FiniteInputFloats("X,Y,width,height", NewRegion.data(), 4, "%.3f");
+        if (ImGui::Button("Add Region"))
+        {
+            AddRegion({NewRegion[0], NewRegion[1]}, {NewRegion[2], NewRegion[3]}, {0.0f, 0.0f},
+                      {0.0f, 0.0f}, kDefaultViewHeight);
+            DraggedRegion = {};
+        }
+        ImGui::TreePop();
+    }
+    ImGui::TreePop();
+}
+
+void CameraMovement::DrawRegionRow(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Regions.size())
+        return;
+    const std::string label =
+        "Region_" + std::to_string(index) + (IsSelected(index) ? "[X]" : "[ ]");
+    if (!ImGui::TreeNode(label.c_str()))
+        return;
+    CameraRegion& region = Regions[static_cast<std::size_t>(index)];
+    InputVec2("Region pos_", region.Position);
+    InputVec2("Region size_", region.Size);
+    ImGui::Separator();
+    InputVec2("Range pos_", region.RangePosition);
+    InputVec2("Range size_", region.RangeSize);
+    FiniteInputFloat("View Rectangle size_", region.ViewHeight, 0.0f, 0.0f, "%.3f");
+    ImGui::TreePop();
+}
+
+void CameraMovement::RemoveRegion(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Regions.size())
+        return;
+    Regions.erase(Regions.begin() + index);
+    if (CurrentRegion == index || Regions.empty())
+        CurrentRegion = kNoRegion;
+    else if (CurrentRegion > index)
+        --CurrentRegion;
+    DraggedRegion = {};
+}
+
+void CameraMovement::DrawRegionEditor()
+{
+    if (mOwner == nullptr)
+        return;
+    const ZGameObject* space = mOwner->mSpace;
+    const Vec2 mouse = MouseInSpace(*mOwner);
+    // A camera whose view is not finite gives no point to drag to.
+    const bool mouseUsable = IsFinite(mouse);
+    const bool released = PanelKeyReleased(kDragKey);
+    const bool dragging = PanelKeyDown(kDragKey);
+    const bool draggingRange = PanelKeyDown(kRangeDragKey);
+    GraphicsManager* graphics = GraphicsManager::GetInstance();
+
+    for (int i = 0; i < static_cast<int>(Regions.size()); ++i)
+    {
+        CameraRegion& region = Regions[static_cast<std::size_t>(i)];
+        if (released)
+            DraggedRegion = {};
+        if (dragging)
+        {
+            if (Near(region.Position, mouse, kRegionGrabDistance))
+                DraggedRegion = {RegionDrag::Part::Region, i};
+            if (DraggedRegion.part == RegionDrag::Part::Region && DraggedRegion.index == i &&
+                mouseUsable)
+            {
+                region.Position = mouse;
+                gSelectedRegion = i;
+            }
+        }
+        else if (draggingRange && IsSelected(i))
+        {
+            if (Near(Add(region.Position, region.RangePosition), mouse, kRangeGrabDistance))
+                DraggedRegion = {RegionDrag::Part::Range, i};
+            const Vec2 moved = Subtract(mouse, region.Position);
+            if (DraggedRegion.part == RegionDrag::Part::Range && DraggedRegion.index == i &&
+                IsFinite(moved))
+                region.RangePosition = moved;
+        }
+
+        Vec4 color = kRegionColor;
+        if (IsSelected(i))
+        {
+            color.w = 1.0f;
+            DrawSelectedExtras(region, space);
+        }
+        DrawDebugBox(region.Position, Scale(region.Size, 0.5f), color, space);
+        DrawDebugBox(region.Position, kRegionMarkHalfSize, color, space);
+        if (static_cast<std::size_t>(i) + 1 < Regions.size())
+            graphics->AddDebugLine2D(region.Position,
+                                     Regions[static_cast<std::size_t>(i) + 1].Position, kLinkColor,
+                                     space);
+    }
+}

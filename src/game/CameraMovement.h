@@ -3,6 +3,8 @@
 #include "game/Animator.h"
 #include "game/CameraRegion.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class Camera;
@@ -14,6 +16,10 @@ class ZGameObject;
 // in, zooms to that region's view height, and blends position and zoom along
 // a smoothstep when the player crosses into another region. G held doubles
 // the view height; the player's mask narrows it to 90 %.
+// The index of the region selected in the region editor, shared by every
+// CameraMovement; the largest int when none is.
+extern std::int32_t gSelectedRegion;
+
 class CameraMovement : public Animator
 {
 public:
@@ -32,7 +38,9 @@ public:
     // not a multiple of four is a malformed file (the JSON library's
     // other_error, which the level loader reports).
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (no undo record), the region
+    // editor, the regions' rows with the selected one's "Remove", and the
+    // "Add new Region" row.
     void Inspect() override;
 
     // Makes the first region holding the player current; a change starts a
@@ -45,9 +53,34 @@ public:
     // The region CurrentRegion names; null when it names none.
     const CameraRegion* CurrentRegionRecord() const;
 
+    // The editor overlay: every region's box (the selected one's range and
+    // view too) into the owner's space's debug lines. Space held drags a
+    // region by its centre, which selects it; Left Shift held drags the
+    // selected region's range by its centre. The keys do nothing while a GUI
+    // text field is being edited.
+    void DrawRegionEditor();
+    // The inspector's tree node of region `index`: its boxes and view height.
+    void DrawRegionRow(int index);
+    // Removes region `index`; CurrentRegion keeps naming the same region, or
+    // kNoRegion when that one went, and nothing stays dragged.
+    void RemoveRegion(int index);
+
     static constexpr float kAspect = 1.7777778f; // view width per unit of view height
     static constexpr int kZoomOutKey = 10;       // G: doubles the view height while down
     static constexpr int kNoRegion = -1;         // CurrentRegion before there is one
+
+    // What the region editor is dragging.
+    struct RegionDrag
+    {
+        enum class Part
+        {
+            None,
+            Region, // the region's position
+            Range,  // the selected region's range position
+        };
+        Part part = Part::None;
+        int index = kNoRegion; // into Regions; kNoRegion with Part::None
+    };
 
     float ViewHeight = 20.0f;            // the current view height, world units
     ZGameObject* Player = nullptr;       // the first object tagged "Player"; null until found
@@ -69,6 +102,9 @@ public:
     // Index into Regions of the region the camera works with; kNoRegion at
     // first. An index, so that Regions may grow without invalidating it.
     int CurrentRegion = kNoRegion;
+    RegionDrag DraggedRegion;
+    // x, y, width and height of the inspector's "Add new Region" row.
+    std::array<float, 4> NewRegion{0.0f, 0.0f, 16.0f, 9.0f};
 
 private:
     // The current region's view height, narrowed by the mask and widened by

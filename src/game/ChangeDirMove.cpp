@@ -4,9 +4,21 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
 #include "game/AnimatorMGR.h"
+#include "game/ScriptPanel.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+namespace
+{
+constexpr float kFieldStep = 0.01f;
+// As many decimals as the field's 64-character text holds.
+constexpr const char* kFieldFormat = "%.200f";
+constexpr std::int32_t kVertical = 0;
+constexpr std::int32_t kHorizontal = 1;
+} // namespace
 
 void ChangeDirMove::Initialize()
 {
@@ -54,4 +66,26 @@ void ChangeDirMove::FromJson(const nlohmann::json& in)
     Dir = ReadInteger(in.at("Dir"));
 }
 
-void ChangeDirMove::Inspect() {}
+void ChangeDirMove::Inspect()
+{
+    if (PanelHeader("ChangeDirMove", "Remove ChangeDirMove"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    FiniteInputFloat("MaxTime", MaxTime, kFieldStep, kFieldStep, kFieldFormat);
+    FiniteInputFloat("Move Speed", Speed, kFieldStep, kFieldStep, kFieldFormat);
+    if (Dir == kVertical)
+        ImGui::TextUnformatted("Vertical Movement");
+    else if (Dir == kHorizontal)
+        ImGui::TextUnformatted("Horizontal Movement");
+    if (ImGui::TreeNode("Move Dir"))
+    {
+        if (ImGui::Button("Vertical"))
+            Dir = kVertical;
+        if (ImGui::Button("Horizontal"))
+            Dir = kHorizontal;
+        ImGui::TreePop();
+    }
+    ImGui::Separator();
+}

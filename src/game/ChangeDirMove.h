@@ -20,7 +20,8 @@ public:
     void ToJson(nlohmann::json& out) const override;
     // All three keys must be present; numbers or booleans.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (recorded for undo), "MaxTime",
+    // "Move Speed" and the axis buttons under "Move Dir".
     void Inspect() override;
 
     float Timer = 0.0f;   // seconds into the current cycle

@@ -5,6 +5,7 @@
 #include "game/MovementStates.h"
 #include "physics/ShapeTests.h"
 
+#include <imgui.h>
 #include <vector>
 
 void InitializeTriggerBox(Animator& script, Vec2& boxCentre, Vec2& boxSize)
@@ -54,4 +55,14 @@ void Checkpoint::Update()
     states->RespawnPoint = {world.positionX, world.positionY - world.scaleY / 2.0f};
 }
 
-void Checkpoint::Inspect() {}
+void Checkpoint::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Checkpoint");
+    if (ImGui::Button("Remove Checkpoint"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

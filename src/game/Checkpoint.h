@@ -31,7 +31,7 @@ public:
     // While active: the first "Player" of the owner's space, when its box
     // (local position and scale) overlaps this one, gets the respawn point.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Checkpoint" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     Vec2 BoxCentre{0.0f, 0.0f};    // world units

@@ -2,6 +2,8 @@
 
 #include "core/ZGameObject.h"
 
+#include <imgui.h>
+
 namespace
 {
 void AddTagOnce(ZGameObject& object, const char* tag)
@@ -18,4 +20,12 @@ void CrunchyFloor::Initialize()
     AddTagOnce(*mOwner, "FloorComp");
     AddTagOnce(*mOwner, "CrunchyFloor");
     RegisterSelf();
+}
+
+void CrunchyFloor::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("CrunchyFloor Script");
+    if (ImGui::Button("Remove CrunchyFloor"))
+        RemoveRecorded();
 }

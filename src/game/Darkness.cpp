@@ -8,6 +8,7 @@
 #include "graphics/Renderable.h"
 
 #include <algorithm>
+#include <imgui.h>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,14 @@ void Darkness::Update()
     sprite->mAlpha = std::min(kMaxAlpha, sprite->mAlpha + step);
 }
 
-void Darkness::Inspect() {}
+void Darkness::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Darkness");
+    if (ImGui::Button("Remove Darkness"))
+    {
+        RemoveUnrecorded();
+        return;
+    }
+    ImGui::Separator();
+}

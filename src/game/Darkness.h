@@ -18,7 +18,7 @@ public:
     // overlay. A step whose camera object lacks its Camera, or whose owner
     // lacks its Renderable, changes nothing.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Darkness" and its remove button, which leaves no undo record.
     void Inspect() override;
 
     static constexpr float kViewScale = 2.9f; // overlay size per unit of view

@@ -1,3 +1,15 @@
 #include "game/Door.h"
 
-void Door::Inspect() {}
+#include <imgui.h>
+
+void Door::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Door");
+    if (ImGui::Button("Remove Door"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

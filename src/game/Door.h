@@ -9,6 +9,6 @@ class Door : public Animator
 public:
     ZENTRIK_TYPE(Door, Animator)
 
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Door" and its remove button, which records the removal for undo.
     void Inspect() override;
 };

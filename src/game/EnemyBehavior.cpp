@@ -7,12 +7,14 @@
 #include "core/ZObjectManager.h"
 #include "game/GameManager.h"
 #include "game/MovementStates.h"
+#include "game/ScriptPanel.h"
 #include "graphics/SpineSkeletonComp.h"
 #include "spine/AnimationState.h"
 #include "spine/Skeleton.h"
 #include "spine/TrackEntry.h"
 
 #include <cmath>
+#include <imgui.h>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -167,7 +169,23 @@ void EnemyBehavior::FromJson(const nlohmann::json& in)
     ConeRange = ReadNumber(in.at("ConeRange"));
 }
 
-void EnemyBehavior::Inspect() {}
+void EnemyBehavior::Inspect()
+{
+    if (ImGui::TreeNode("EnemyBehavior"))
+    {
+        ImGui::TextUnformatted("EnemyBehavior");
+        if (ImGui::Button("Remove EnemyBehavior"))
+        {
+            ImGui::TreePop();
+            RemoveUnrecorded();
+            return;
+        }
+        ImGui::Checkbox("Helmet", &Helmet);
+        FiniteDragFloat("Cone Range", ConeRange, 0.5f, 0.0f, 0.0f, "%.3f");
+        ImGui::TreePop();
+    }
+    CanSee();
+}
 
 // --- the per-step parts -------------------------------------------------------------
 
@@ -272,6 +290,14 @@ bool EnemyBehavior::CanSee(Vec2 point)
 
     return InTriangle(eye, p1, p2, {point.x, point.y + kMiddleHeight}) ||
            InTriangle(eye, p1, p2, {point.x, point.y + kHeadHeight});
+}
+
+bool EnemyBehavior::CanSee()
+{
+    // The default range applies even to an enemy that cannot look.
+    if (mOwner == nullptr)
+        return CanSee(Vec2{});
+    return CanSee(MouseInSpace(*mOwner));
 }
 
 void EnemyBehavior::OnHit()

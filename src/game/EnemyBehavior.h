@@ -42,7 +42,10 @@ public:
     // "Helmet" must be a boolean and "ConeRange" a number or a boolean; the
     // JSON library's type errors otherwise.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: under the "EnemyBehavior" node the remove button (no
+    // undo record), "Helmet" and "Cone Range"; then, open or not, CanSee of
+    // the mouse, which applies the ConeRange default and refreshes
+    // ConeHeight.
     void Inspect() override;
 
     // Whether the vision cone holds the middle (point + (0, 0.5)) or the head
@@ -53,6 +56,9 @@ public:
     // leaves the cone's far-edge height in ConeHeight. False without a
     // skeleton or a path.
     bool CanSee(Vec2 point);
+    // The same for the mouse's world point through the camera of the
+    // enemy's space (the editor panel's look).
+    bool CanSee();
     // The arm's hit: an enemy without a helmet is knocked out (Dead); a
     // helmeted one is stunned (TochoEnemy) unless it walks to a noise.
     void OnHit();

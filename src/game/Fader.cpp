@@ -13,6 +13,7 @@
 #include "graphics/GraphicsManager.h"
 #include "graphics/Renderable.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -100,7 +101,14 @@ void Fader::FromJson(const nlohmann::json& in)
     ReadTimes(in, false);
 }
 
-void Fader::Inspect() {}
+void Fader::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Fader");
+    if (InspectRemoveAndTimes())
+        return;
+    ImGui::Separator();
+}
 
 void Fader::Restart()
 {
@@ -173,4 +181,18 @@ void Fader::WriteTimes(nlohmann::json& out) const
     out["FadeInEnd"] = mFadeInEnd;
     out["FadeOutBegin"] = mFadeOutBegin;
     out["FadeOutEnd"] = mFadeOutEnd;
+}
+
+bool Fader::InspectRemoveAndTimes()
+{
+    if (ImGui::Button("Remove Fader"))
+    {
+        RemoveUnrecorded();
+        return true;
+    }
+    ImGui::InputFloat("Fade begin", &mFadeBegin, 0.0f, 0.0f, "%.3f");
+    ImGui::InputFloat("FadeInEnd", &mFadeInEnd, 0.0f, 0.0f, "%.3f");
+    ImGui::InputFloat("FadeOutBegin", &mFadeOutBegin, 0.0f, 0.0f, "%.3f");
+    ImGui::InputFloat("FadeOutEnd", &mFadeOutEnd, 0.0f, 0.0f, "%.3f");
+    return false;
 }

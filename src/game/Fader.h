@@ -32,6 +32,8 @@ public:
     // Reads back each of the four times that is present; never "lvl": the
     // recorded level is always the one current at Initialize.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: "Fader", its remove button (no undo record, no
+    // Shutdown) and the four times.
     void Inspect() override;
 
     // Starts the fade from its beginning while the GameManager's fades are
@@ -67,4 +69,7 @@ protected:
     void ReadTimes(const nlohmann::json& in, bool required);
     // Writes the four times under their keys.
     void WriteTimes(nlohmann::json& out) const;
+    // The panels' "Remove Fader" button and the fields of the four times.
+    // True when the fader was removed: the panel draws nothing more.
+    bool InspectRemoveAndTimes();
 };

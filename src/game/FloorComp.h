@@ -10,5 +10,6 @@ public:
 
     // Tags the owner "Floor" when it is not tagged so already.
     void Initialize() override;
+    // The editor panel: "FloorComponent" and its remove button, which records the removal for undo.
     void Inspect() override;
 };

@@ -5,6 +5,8 @@
 #include "game/AnimatorMGR.h"
 #include "physics/RigidBody.h"
 
+#include <imgui.h>
+
 void GamePlayTest::Initialize()
 {
     RegisterSelf();
@@ -20,7 +22,16 @@ void GamePlayTest::Update()
         body->mVelocity = {-kPushSpeed, 0.0f};
 }
 
-void GamePlayTest::Inspect() {}
+void GamePlayTest::Inspect()
+{
+    if (ImGui::Button("Remove GamePlayTest"))
+    {
+        RemoveRecordedAndShutDown();
+        return;
+    }
+    ImGui::Separator();
+    ImGui::TextUnformatted("GampelayTest");
+}
 
 std::unique_ptr<IComp> TCreator<GamePlayTest>::Create() const
 {

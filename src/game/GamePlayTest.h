@@ -17,7 +17,8 @@ public:
     // down. The creator lists the script before it has an owner, so a step
     // without an owner, or without a RigidBody on it, does nothing.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: its remove button (recorded for undo, then Shutdown)
+    // and the text "GampelayTest".
     void Inspect() override;
 
     static constexpr float kPushSpeed = 10.0f; // units per second, to the left

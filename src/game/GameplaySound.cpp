@@ -5,11 +5,15 @@
 #include "core/TransformComp.h"
 #include "core/WorldQueries.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
 #include "game/EnemyBehavior.h"
+#include "game/ScriptPanel.h"
 #include "graphics/SpineSkeletonComp.h"
 #include "spine/AnimationState.h"
 
 #include <cmath>
+#include <imgui.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -83,6 +87,32 @@ void GameplaySound::ToJson(nlohmann::json& out) const
 void GameplaySound::FromJson(const nlohmann::json& in)
 {
     Radius = ReadNumber(in.at("Radius"));
+}
+
+void GameplaySound::Inspect()
+{
+    if (PanelHeader("GamePlay Sound Script", "Remove GamePlaySound Script"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    if (SpineSkeletonComp* skeleton = SkeletonOf(mOwner))
+    {
+        // The noise is drawn only once made; its size shows the radius.
+        skeleton->SetActive(false);
+        FiniteInputFloat("Radius", Radius, 0.0f, 0.0f, "%.3f");
+        ImGui::Separator();
+        skeleton->mScaleX = Radius;
+        skeleton->mScaleY = Radius;
+    }
+    if (mOwner != nullptr && mOwner->mTransform != nullptr)
+    {
+        const Transform& local = mOwner->mTransform->mLocal;
+        std::cout << local.scaleX << " " << local.scaleY << std::endl;
+    }
+    // Shown for testing by hand; it never activates.
+    bool test = false;
+    ImGui::Checkbox("Activate test", &test);
 }
 
 void GameplaySound::Activate()

@@ -22,6 +22,11 @@ public:
     // "Radius" may be a number or a boolean; the JSON library's type error
     // otherwise.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the remove button (recorded for undo); with a
+    // skeleton, the skeleton hidden, "Radius" and the skeleton drawn at the
+    // radius's scale; the owner's scale on the console; "Activate test",
+    // which does nothing.
+    void Inspect() override;
 
     // Makes the noise: every enemy whose world position lies within Radius of
     // the owner's (edge included) hears it there. The skeleton is shown and

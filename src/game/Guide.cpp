@@ -10,10 +10,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
 {
+// The "Path Object" field's buffer, terminator included.
+constexpr std::size_t kPathObjectBytes = 32;
+
 // The player counts as on the guide within this distance.
 constexpr float kCatchUpDistance = 0.01f;
 // Closer than this to its target the guide stands still.
@@ -95,4 +100,11 @@ void Guide::FromJson(const nlohmann::json& in)
     PathObjectName = in.at("PathObjectName").get<std::string>();
 }
 
-void Guide::Inspect() {}
+void Guide::Inspect()
+{
+    ImGui::TextUnformatted("Guide");
+    char name[kPathObjectBytes] = {};
+    std::strncpy(name, PathObjectName.c_str(), kPathObjectBytes - 1);
+    if (ImGui::InputText("Path Object", name, kPathObjectBytes))
+        PathObjectName = name;
+}

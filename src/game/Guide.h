@@ -24,7 +24,8 @@ public:
     // "PathObjectName".
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Path Object" edits PathObjectName (31 characters at
+    // most); there is no remove button.
     void Inspect() override;
 
     // One step: advance CurrentIndex when the player is on the guide, then

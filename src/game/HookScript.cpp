@@ -7,6 +7,7 @@
 #include "physics/RigidBody.h"
 
 #include <cmath>
+#include <imgui.h>
 #include <string>
 
 namespace
@@ -76,4 +77,9 @@ void HookScript::Update()
     }
 }
 
-void HookScript::Inspect() {}
+void HookScript::Inspect()
+{
+    ImGui::TextUnformatted("HookScript");
+    if (ImGui::Button("Remove HookScript"))
+        RemoveRecorded();
+}

@@ -21,7 +21,7 @@ public:
     // The pull or the whip's placing; nothing without an owner with a
     // RigidBody, or without a "HOOK" in the space.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "HookScript" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     static constexpr float kPullSpeed = 10.0f;   // units per second, straight at the hook

@@ -4,6 +4,8 @@
 #include "core/ZGameObject.h"
 #include "game/Checkpoint.h"
 
+#include <imgui.h>
+
 void KutxillaScript::Initialize()
 {
     RegisterSelf();
@@ -29,4 +31,9 @@ void KutxillaScript::FollowPlayer()
     box.positionY = player.positionY;
 }
 
-void KutxillaScript::Inspect() {}
+void KutxillaScript::Inspect()
+{
+    ImGui::TextUnformatted("KutxilaScript");
+    if (ImGui::Button("Remove Kutxilascript"))
+        RemoveRecorded();
+}

@@ -14,7 +14,7 @@ public:
     void Initialize() override;
     // FollowPlayer.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "KutxilaScript" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     // The box's step: the first object tagged "Player" in a depth-first walk

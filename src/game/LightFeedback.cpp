@@ -8,6 +8,7 @@
 #include "graphics/Renderable.h"
 
 #include <algorithm>
+#include <imgui.h>
 
 void LightFeedback::Initialize()
 {
@@ -40,4 +41,14 @@ void LightFeedback::Update()
     sprite->mColorShift[2] = shift;
 }
 
-void LightFeedback::Inspect() {}
+void LightFeedback::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Light Feedback");
+    if (ImGui::Button("Remove Light Feedback"))
+    {
+        RemoveUnrecorded();
+        return;
+    }
+    ImGui::Separator();
+}

@@ -16,6 +16,7 @@ public:
     // Alpha 0.5; the grey colour shift climbs toward 0.4 in light and sinks
     // toward 0.15 in the dark; the overlay sits on the camera.
     void Update() override;
+    // The editor panel: "Light Feedback" and its remove button, which leaves no undo record.
     void Inspect() override;
 
     // Colour shift per second of change, and its two resting values.

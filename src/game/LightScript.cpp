@@ -3,7 +3,10 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "game/ScriptPanel.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -48,4 +51,14 @@ void LightScript::FromJson(const nlohmann::json& in)
     Radius = ReadNumber(in.at("radius"));
 }
 
-void LightScript::Inspect() {}
+void LightScript::Inspect()
+{
+    if (PanelHeader("Light Script", "Remove Light Script"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    FiniteDragFloat("Radius", Radius, 0.01f, 0.01f, 200.0f, "%.3f");
+    ScaleToRadius(mOwner, Radius);
+    ImGui::Separator();
+}

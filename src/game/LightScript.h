@@ -22,7 +22,8 @@ public:
     // "radius": a number, or a boolean as 0 or 1; other types raise the JSON
     // library's type error 302.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (recorded for undo) and "Radius",
+    // which rescales the owner to (2 x Radius, 2 x Radius) at once.
     void Inspect() override;
 
     float Radius = 10.0f; // world units; a new light's radius

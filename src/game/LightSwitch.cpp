@@ -1,9 +1,12 @@
 #include "game/LightSwitch.h"
 
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
 #include "graphics/Lighting.h"
 #include "graphics/Renderable.h"
 
+#include <algorithm>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -12,6 +15,13 @@ void AddTagOnce(ZGameObject& object, const char* tag)
 {
     if (!object.HasTag(tag))
         object.mTags.push_back(tag);
+}
+
+void RemoveFirstTag(ZGameObject& object, const char* tag)
+{
+    const auto found = std::find(object.mTags.begin(), object.mTags.end(), tag);
+    if (found != object.mTags.end())
+        object.mTags.erase(found);
 }
 
 void Flip(IComp& component)
@@ -41,7 +51,23 @@ void LightSwitch::FromJson(const nlohmann::json& in)
     IsTarget = in.at("Target").get<bool>();
 }
 
-void LightSwitch::Inspect() {}
+void LightSwitch::Inspect()
+{
+    if (PanelHeader("LightSwitcher", "Remove Light Switcher"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Checkbox("Target?", &IsTarget);
+    if (mOwner != nullptr)
+    {
+        if (IsTarget)
+            AddTagOnce(*mOwner, "Target");
+        else
+            RemoveFirstTag(*mOwner, "Target");
+    }
+    ImGui::Separator();
+}
 
 void LightSwitch::Toggle()
 {

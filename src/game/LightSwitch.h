@@ -21,7 +21,8 @@ public:
     // "Target" must be present and a boolean: the JSON library's type error
     // otherwise.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (recorded for undo) and
+    // "Target?", whose state the owner's "Target" tag follows at once.
     void Inspect() override;
 
     // Inverts the light: the active flags of the owner's Lighting, of that

@@ -1,10 +1,27 @@
 #include "game/Logo.h"
 
+#include "core/FolderListing.h"
 #include "core/FrameRateController.h"
+#include "editor/GuiText.h"
 #include "game/GameManager.h"
 
 #include <cmath>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+namespace
+{
+// While the node is open, a button per level file; a press names it.
+void ChooseLevel(std::string& level)
+{
+    if (!ImGui::TreeNode("Level to Open"))
+        return;
+    for (const std::string& name : RegularFileNames("Data/Levels"))
+        if (VerbatimButton(name))
+            level = name;
+    ImGui::TreePop();
+}
+} // namespace
 
 void Logo::Update()
 {
@@ -34,4 +51,12 @@ void Logo::FromJson(const nlohmann::json& in)
     mNextLevel = in.at("lvl").get<std::string>();
 }
 
-void Logo::Inspect() {}
+void Logo::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Logo");
+    if (InspectRemoveAndTimes())
+        return;
+    ChooseLevel(mNextLevel);
+    ImGui::Separator();
+}

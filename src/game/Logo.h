@@ -18,6 +18,9 @@ public:
     void ToJson(nlohmann::json& out) const override;
     // The four times as numbers and "lvl" as a string; all five required.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: "Logo", the fader's remove button and times, and
+    // "Level to Open", a button per file of "Data/Levels" that sets
+    // mNextLevel.
     void Inspect() override;
 
     bool mLogoRunning = true; // the Logo timeline advances (mRunning is unused)

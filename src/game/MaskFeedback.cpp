@@ -9,6 +9,7 @@
 #include "graphics/Renderable.h"
 
 #include <algorithm>
+#include <imgui.h>
 #include <string>
 #include <vector>
 
@@ -83,4 +84,14 @@ void MaskFeedback::Update()
     sprite->mAlpha = alpha;
 }
 
-void MaskFeedback::Inspect() {}
+void MaskFeedback::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Mask Feedback");
+    if (ImGui::Button("Remove Mask Feedback"))
+    {
+        RemoveUnrecorded();
+        return;
+    }
+    ImGui::Separator();
+}

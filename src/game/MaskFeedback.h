@@ -20,6 +20,7 @@ public:
     // Fades the alpha toward 3 while the mask is on, toward 0 otherwise, and
     // covers the camera's view with a margin.
     void Update() override;
+    // The editor panel: "Mask Feedback" and its remove button, which leaves no undo record.
     void Inspect() override;
 
     // --- shared by both overlays -------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/ZGameObject.h"
 #include "graphics/Renderable.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -38,4 +39,15 @@ void MaskScript::FromJson(const nlohmann::json& in)
     Grabable = in.at("grabable").get<bool>();
 }
 
-void MaskScript::Inspect() {}
+void MaskScript::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Mask Script");
+    if (ImGui::Button("Remove Mask Script"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Checkbox("Grabable", &Grabable);
+    ImGui::Separator();
+}

@@ -20,6 +20,8 @@ public:
     // "grabable" must be present and a boolean: the JSON library's type
     // error otherwise.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: "Mask Script", its remove button (recorded for
+    // undo) and the "Grabable" box.
     void Inspect() override;
 
     bool Grabable = false;        // true from the first game step on

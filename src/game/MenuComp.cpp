@@ -19,6 +19,7 @@
 #include "graphics/SpineSkeletonComp.h"
 
 #include <cmath>
+#include <imgui.h>
 
 namespace
 {
@@ -214,7 +215,17 @@ void MenuComp::Initialize()
     RegisterMenu(*this);
 }
 
-void MenuComp::Inspect() {}
+void MenuComp::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("MenuComp");
+    if (ImGui::Button("Remove MenuComp"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}
 
 void MenuComp::CollectItems()
 {

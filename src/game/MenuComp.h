@@ -19,7 +19,7 @@ public:
     // Joins the ticked list and tags the owner "MenuComp" (the loop finds
     // menus by the tag); no state machine.
     void Initialize() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "MenuComp" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     // mItems := the owner's children, in child order.

@@ -7,6 +7,8 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
+#include <imgui.h>
+
 namespace
 {
 // The owner's component of that exact name when it is of class T; a
@@ -32,7 +34,17 @@ void Movement::Initialize()
         mOwner->mTags.push_back("Player");
 }
 
-void Movement::Inspect() {}
+void Movement::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Movement");
+    if (ImGui::Button("Remove Movement"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}
 
 void Movement::Callback(spine::AnimationState* /*state*/, spine::EventType /*type*/,
                         spine::TrackEntry* /*entry*/, spine::Event* /*event*/)

@@ -21,6 +21,7 @@ public:
     // Caches the owner's components, joins the ticked list, opens the
     // controller, sets the body's gravity and tags the owner "Player".
     void Initialize() override;
+    // The editor panel: "Movement" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     // A listener that ignores every notification; Movement never installs

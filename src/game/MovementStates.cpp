@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <imgui.h>
 #include <string_view>
 #include <utility>
 
@@ -558,4 +559,16 @@ bool MovementStates::Holding() const
     const InputManager& input = *InputManager::GetInstance();
     return input.mController != nullptr &&
            (input.mButtons[kPadRightShoulder] || input.mPrevButtons[kPadRightShoulder]);
+}
+
+void MovementStates::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("MovementStates");
+    if (ImGui::Button("Remove MovementStates"))
+    {
+        RemoveUnrecorded();
+        return;
+    }
+    ImGui::Separator();
 }

@@ -51,6 +51,9 @@ public:
 
     void Initialize() override;
     void Update() override;
+    // The editor panel: "MovementStates" and its remove button, which leaves no undo
+    // record.
+    void Inspect() override;
 
     // The skeleton's notifications: key events set the jump phase.
     void Callback(spine::AnimationState* state, spine::EventType type, spine::TrackEntry* entry,

@@ -4,8 +4,6 @@
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
 
-void OptComp::Inspect() {}
-
 void OptComp::Activate() {}
 
 void OptComp::SpawnFader(const std::string& fileName) const

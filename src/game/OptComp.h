@@ -4,14 +4,12 @@
 #include <string>
 
 // Base of the menu items: a menu calls Activate of its selected item when the
-// player confirms it. The items keep the default script steps.
+// player confirms it. The items keep the default script steps and panel.
 class OptComp : public Animator
 {
 public:
     ZENTRIK_TYPE(OptComp, Animator)
 
-    // The editor panel comes with the editor; empty until then.
-    void Inspect() override;
     // The item's action; nothing here.
     virtual void Activate();
 

@@ -14,6 +14,8 @@
 #include "graphics/Renderable.h"
 #include "graphics/SpineSkeletonComp.h"
 
+#include <imgui.h>
+
 namespace
 {
 // Children of a slider are drawn at this Z-order (the bar).
@@ -90,7 +92,17 @@ void OptionsMenuComp::Initialize()
     RegisterMenu(*this);
 }
 
-void OptionsMenuComp::Inspect() {}
+void OptionsMenuComp::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("OptionsMenuComp");
+    if (ImGui::Button("Remove OptionsMenuComp"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}
 
 void OptionsMenuComp::CollectItems()
 {

@@ -17,7 +17,8 @@ public:
 
     // As MenuComp's: joins the ticked list, tags the owner "MenuComp".
     void Initialize() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "OptionsMenuComp" and its remove button, which records the removal for
+    // undo.
     void Inspect() override;
 
     // mItems := the owner's children; a selection or open sub-menu whose item

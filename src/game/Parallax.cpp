@@ -4,6 +4,8 @@
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
 
+#include <imgui.h>
+
 void Parallax::Initialize()
 {
     RegisterSelf();
@@ -27,4 +29,14 @@ void Parallax::Update()
     local.positionY = camera.positionY * Factor.y + Offset.y;
 }
 
-void Parallax::Inspect() {}
+void Parallax::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Parallax");
+    if (ImGui::Button("Remove Parallax"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

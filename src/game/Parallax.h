@@ -19,7 +19,7 @@ public:
     // Places the owner; without "CAM_2" looks it up again instead (one try
     // per step).
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Parallax" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     static constexpr const char* kCameraName = "CAM_2";

@@ -35,8 +35,16 @@ public:
     void ToJson(nlohmann::json& out) const override;
     // Appends the points of "PointArray" to Points; both keys must be present.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (no undo record), the overlay,
+    // the points with their fields and remove buttons, the "Add new point"
+    // row and "PingPong".
     void Inspect() override;
+    // The editor's overlay of the points as white squares joined in order,
+    // over the owner's world position. Space held over a point drags it to
+    // the mouse until Space is released; P held appends a point one second
+    // and 10 units after the last, every frame. The keys do nothing while a
+    // GUI text field is being edited.
+    void DrawOverlay();
 
     // The position at `time`, without Offset: the first point's before (or at)
     // the start, the last point's at or after the end, linear in between;
@@ -45,12 +53,14 @@ public:
     // Appends one point; nothing sorts the list.
     void AddPoint(float time, Vec2 position);
 
-    std::vector<PathPoint> Points;   // in the order added; times expected to rise
-    float Time = 0.0f;               // current time along the path, seconds
-    bool Moving = true;              // Update moves the object only while true
-    bool PingPong = true;            // turn at the ends instead of wrapping to 0
-    std::int32_t Direction = 1;      // +1 forward, -1 backward
-    Vec2 Offset;                     // added to every evaluated point
-    int DraggedPoint = -1;           // index into Points of the dragged point, -1 for none
+    std::vector<PathPoint> Points; // in the order added; times expected to rise
+    float Time = 0.0f;             // current time along the path, seconds
+    bool Moving = true;            // Update moves the object only while true
+    bool PingPong = true;          // turn at the ends instead of wrapping to 0
+    std::int32_t Direction = 1;    // +1 forward, -1 backward
+    Vec2 Offset;                   // added to every evaluated point
+    static constexpr int kNoPoint = -1;
+
+    int DraggedPoint = kNoPoint;     // index into Points of the dragged point; kNoPoint for none
     std::array<float, 3> NewPoint{}; // x, y, time of the inspector's "Add new point" row
 };

@@ -2,10 +2,22 @@
 
 #include "core/ZGameObject.h"
 
+#include <imgui.h>
+
 void TargetComp::Initialize()
 {
     if (mOwner != nullptr && !mOwner->HasTag("Target"))
         mOwner->mTags.push_back("Target");
 }
 
-void TargetComp::Inspect() {}
+void TargetComp::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("TargetComponent");
+    if (ImGui::Button("Remove TargetComponent"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

@@ -11,5 +11,7 @@ public:
 
     // Tags the owner "Target" when it is not tagged so already.
     void Initialize() override;
+    // The editor panel: "TargetComponent" and its remove button, which records the removal for
+    // undo.
     void Inspect() override;
 };

@@ -53,6 +53,8 @@ void TargetHighligher::Update()
     MoveMarker(world.positionX, world.positionY);
 }
 
+void TargetHighligher::Inspect() {}
+
 void TargetHighligher::MoveMarker(float x, float y)
 {
     Transform& world = mOwner->mTransform->mWorld;

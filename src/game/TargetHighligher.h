@@ -16,6 +16,8 @@ public:
     // Without a player: looks again, nothing more. With one: the marker's
     // world position := the highlighted target's, or kHiddenPosition.
     void Update() override;
+    // Draws nothing.
+    void Inspect() override;
 
     // Where the marker waits while there is nothing to show.
     static constexpr float kHiddenPosition = 10000.0f;

@@ -11,6 +11,7 @@
 #include "spine/AnimationState.h"
 
 #include <cmath>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -120,4 +121,14 @@ void Tentacle::FromJson(const nlohmann::json& in)
     LerpDelay = in.at("lerp delay").get<double>();
 }
 
-void Tentacle::Inspect() {}
+void Tentacle::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Tentacles");
+    if (ImGui::Button("Remove Tentacles"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

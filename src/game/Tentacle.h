@@ -28,7 +28,7 @@ public:
     // "lerp delay", an integer or a floating number (not a boolean).
     // Initialize replaces it, so a file's value does not change the play.
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Tentacles" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     static constexpr float kReach = 22.0f;        // player distance in x that starts a slide

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <imgui.h>
 #include <string>
 #include <vector>
 
@@ -79,4 +80,12 @@ void VasijaComp::Break()
     }
     // At the jar's world position, which Activate left as it was.
     SpawnSoundArchetype(kBreakSound, mOwner);
+}
+
+void VasijaComp::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("Vasija Comp Script");
+    if (ImGui::Button("Remove VasijaComp"))
+        RemoveRecorded();
 }

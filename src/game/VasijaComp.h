@@ -15,6 +15,9 @@ public:
     // Each game step: breaks when the player (the first object with a
     // MovementStates) stands within the owner's local scale x of it.
     void Update() override;
+    // The editor panel: "Vasija Comp Script" and its remove button, which records the
+    // removal for undo.
+    void Inspect() override;
 
     // Once: takes the tags "Vasija" and "Target" away (the arm no longer aims
     // at it), activates the owner's GameplaySound, shows

@@ -1,16 +1,24 @@
 #include "game/WallTrigger.h"
 
+#include "core/FolderListing.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
+#include "editor/ComponentPanel.h"
+#include "editor/GuiText.h"
 #include "game/Checkpoint.h"
 #include "game/GameManager.h"
 
+#include <imgui.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+ImGuiTextFilter ArchetypeFilter;
+
 namespace
 {
+constexpr const char* kArchetypeFolder = "Data/Archtypes";
+
 constexpr float kSpawnZOrder = 50.0f;
 constexpr Vec2 kSpawnScale{800.0f, 400.0f};
 
@@ -85,4 +93,42 @@ void WallTrigger::FromJson(const nlohmann::json& in)
     Archtype = in.at("Archtype").get<std::string>();
 }
 
-void WallTrigger::Inspect() {}
+std::vector<std::string> ArchetypeChoices()
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : RegularFileNames(kArchetypeFolder))
+    {
+        std::string path = std::string(kArchetypeFolder) + "/" + name;
+        if (ArchetypeFilter.PassFilter(path.c_str()))
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+void WallTrigger::Inspect()
+{
+    const bool open = ImGui::TreeNode("WallTrigger");
+    if (RemoveButton("Remove WallTrigger"))
+    {
+        if (open)
+            ImGui::TreePop();
+        RemoveRecorded();
+        return;
+    }
+    if (open)
+    {
+        if (ImGui::BeginCombo("Archtype", Archtype.c_str()))
+        {
+            ArchetypeFilter.Draw("Search Archtype");
+            for (const std::string& path : ArchetypeChoices())
+                if (VerbatimButton(path))
+                {
+                    Archtype = path.substr(std::string(kArchetypeFolder).size() + 1);
+                    ArchetypeFilter.Clear();
+                }
+            ImGui::EndCombo();
+        }
+        ImGui::TreePop();
+    }
+    ImGui::Separator();
+}

@@ -3,8 +3,18 @@
 #include "game/Animator.h"
 
 #include <string>
+#include <vector>
 
 class ZGameObject;
+struct ImGuiTextFilter;
+
+// The search text of every WallTrigger panel's archetype list, with the GUI
+// library's filter rules: comma-separated terms, "-" before a term excludes.
+extern ImGuiTextFilter ArchetypeFilter;
+
+// The paths ("Data/Archtypes/" and the file name) of the archetype files
+// that pass ArchetypeFilter, in the folder listing's order.
+std::vector<std::string> ArchetypeChoices();
 
 // A box in the level that, the first time the player enters it, spawns an
 // archetype (a level-transition fader, as a rule) over the whole view and
@@ -25,7 +35,9 @@ public:
     // "Archtype", which must be a string (the JSON library's type error
     // otherwise).
     void FromJson(const nlohmann::json& in) override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: the remove button (recorded for undo) and the
+    // "Archtype" list, searched with ArchetypeFilter; a choice sets Archtype
+    // to the file name and empties the search.
     void Inspect() override;
 
     // Loads Archtype under the owner's space and places it as the

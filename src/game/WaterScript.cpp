@@ -6,6 +6,8 @@
 #include "game/Movement.h"
 #include "physics/ShapeTests.h"
 
+#include <imgui.h>
+
 void WaterScript::Initialize()
 {
     RegisterSelf();
@@ -37,4 +39,14 @@ void WaterScript::Update()
     player.positionY = movement->ReturnPosition.y;
 }
 
-void WaterScript::Inspect() {}
+void WaterScript::Inspect()
+{
+    ImGui::Separator();
+    ImGui::TextUnformatted("WaterScript");
+    if (ImGui::Button("Remove WaterScript"))
+    {
+        RemoveRecorded();
+        return;
+    }
+    ImGui::Separator();
+}

@@ -18,7 +18,7 @@ public:
     // water's (the owner's current local position, BoxSize) and it has a
     // Movement named "Movement", goes to that Movement's ReturnPosition.
     void Update() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "WaterScript" and its remove button, which records the removal for undo.
     void Inspect() override;
 
     ZGameObject* Player = nullptr; // found at the last step; null when there was none

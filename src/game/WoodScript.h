@@ -10,6 +10,6 @@ public:
 
     // Tags the owner "WOOD" (only when it lacks the tag).
     void Initialize() override;
-    // The editor panel comes with the editor; empty until then.
+    // The editor panel: "Wood Script" and its remove button, which records the removal for undo.
     void Inspect() override;
 };

@@ -19,7 +19,7 @@
 #   "Archetype" menu (x 316-487, from y 19): "Create" y 25-41
 #   its "Create" submenu (x 484-577, from y 19): "Crate.json" x 492-569, y 27-45
 #   "Levels" menu (x 395-503, from y 19): "Save" y 42-58
-#   (960, 700): no window, the world only
+#   (960, 300): no window and no object (a click there selects nothing)
 #
 # The fps text is two digits wide at any rate from 10 to 60; a rate below 10
 # would move "|>" and "Stop" 7 pixels left, which the points below allow.
@@ -136,7 +136,7 @@ sleep 3 # desktop full screen, and the first frames of the bar
 click 356 9
 hover 400 33
 click 530 36
-click 960 700
+click 960 300
 click 424 9
 click 425 50
 wait_until 'grep -q Crate_1 "$LEVEL"' 10 || fail "Levels > Save did not write the crate"

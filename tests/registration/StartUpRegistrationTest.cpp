@@ -43,13 +43,14 @@ struct Registered
 };
 
 // Every creator start-up registers, each with the registrar that adds the
-// name first. Tilemap, third of main's, comes with the tile editor.
+// name first.
 const std::vector<Registered>& AllRegistered()
 {
     using enum Registrar;
     static const std::vector<Registered> all = {
         {Main, "SoundEmitter", "IComp", false},
         {Main, "SoundListener", "IComp", false},
+        {Main, "Tilemap", "IComp", false},
         {Main, "MenuComp", "Animator", true}, // AnimatorMGR's comes second and is dropped
         {Main, "GameplaySound", "Animator", true},
         {Main, "CrunchyFloor", "Animator", true},
@@ -207,7 +208,7 @@ protected:
 };
 } // namespace
 
-TEST_F(StartUpRegistration, TheFactoryHolds78NamesEachOnce67OfThemScripts)
+TEST_F(StartUpRegistration, TheFactoryHolds79NamesEachOnce67OfThemScripts)
 {
     std::set<std::string> distinct;
     int scripts = 0;
@@ -216,10 +217,10 @@ TEST_F(StartUpRegistration, TheFactoryHolds78NamesEachOnce67OfThemScripts)
         EXPECT_TRUE(distinct.insert(entry.name).second) << entry.name << " listed twice";
         scripts += entry.script ? 1 : 0;
     }
-    ASSERT_EQ(distinct.size(), 78u);
+    ASSERT_EQ(distinct.size(), 79u);
     ASSERT_EQ(scripts, 67);
 
-    EXPECT_EQ(Factory::GetInstance()->Creators().size(), 78u);
+    EXPECT_EQ(Factory::GetInstance()->Creators().size(), 79u);
     EXPECT_EQ(FactoryNames(), distinct);
 }
 
@@ -231,10 +232,10 @@ TEST_F(StartUpRegistration, EachRegistrarAddsItsNamesInStartUpOrder)
         SCOPED_TRACE(static_cast<int>(step));
         EXPECT_EQ(sNamesAfter[step], NamesUpTo(step));
     }
-    // main's 8, the 62 scripts less MenuComp, 2 bodies, 7 graphics.
-    EXPECT_EQ(sNamesAfter[Registrar::Main].size(), 8u);
-    EXPECT_EQ(sNamesAfter[Registrar::AnimatorMGR].size(), 69u);
-    EXPECT_EQ(sNamesAfter[Registrar::Physics].size(), 71u);
+    // main's 9, the 62 scripts less MenuComp, 2 bodies, 7 graphics.
+    EXPECT_EQ(sNamesAfter[Registrar::Main].size(), 9u);
+    EXPECT_EQ(sNamesAfter[Registrar::AnimatorMGR].size(), 70u);
+    EXPECT_EQ(sNamesAfter[Registrar::Physics].size(), 72u);
 }
 
 TEST_F(StartUpRegistration, EveryNameCreatesAFreshComponentWhoseRecordBearsIt)

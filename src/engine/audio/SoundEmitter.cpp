@@ -2,14 +2,22 @@
 
 #include "audio/AudioCmpManager.h"
 #include "audio/ChannelPool.h"
+#include "core/FolderListing.h"
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/EditorFiles.h"
+#include "editor/FiniteFields.h"
+#include "editor/GuiText.h"
 #include "resourcemanager/MAudio.h"
 #include "resourcemanager/ResourceManager.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstddef>
 
 namespace
@@ -89,6 +97,21 @@ void KeepIndexInUse(SoundEmitter& emitter)
     GiveIndexBack(emitter);
     emitter.mPlayed = emitter.mPlay;
 }
+
+// "Play" ticked in the editor. The audio update that would see Play off
+// and re-arm a one-shot does not run in edit mode, so a one-shot that has
+// played would stay silent: it gives back an index whose sound has ended
+// and may take one again at its next audio update.
+void RearmPlay(SoundEmitter& emitter)
+{
+    if (IsTableIndex(emitter.mIndex) && !emitter.mLoop &&
+        SoundEnded(gChannelTable[TableEntry(emitter.mIndex)], emitter.mIndex))
+        GiveIndexBack(emitter);
+    emitter.mPlayed = false;
+}
+
+constexpr const char* kMusicFolder = "Data/Music";
+
 } // namespace
 
 SoundEmitter::SoundEmitter() : mIndex(AcquireEmitterIndex()) {}
@@ -148,4 +171,39 @@ void SoundEmitter::SetSound(const std::string& fileName)
     if (IsTableIndex(mIndex))
         gSoundTable[TableEntry(mIndex)] = mRecord;
     mFilename = fileName;
+}
+
+void SoundEmitter::Inspect()
+{
+    ImGui::Separator();
+    if (!ImGui::TreeNode("SoundEmmiter"))
+        return;
+    if (RemoveButton("Remove Sound Emmiter"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        ImGui::TreePop();
+        TakeOffOwner(*this);
+        return;
+    }
+    ImGui::Text("%i", mIndex);
+    FiniteInputFloat("Volume", mVolume, 0.005f, 0.0f, "%.1f");
+    if (ImGui::BeginCombo("File", mFilename.c_str()))
+    {
+        for (const std::string& name : RegularFileNames(kMusicFolder))
+        {
+            // A backslash is read as "/" when the path is opened: such a name
+            // could lead out of the folder.
+            const std::string path = std::string(kMusicFolder) + "/" + name;
+            if (IsPlainFileName(name) && VerbatimButton(path))
+                SetSound(path);
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::Checkbox("Loop", &mLoop);
+    if (ImGui::Checkbox("Play", &mPlay) && mPlay)
+        RearmPlay(*this);
+    ImGui::Checkbox("Global", &mGlobal);
+    ImGui::TreePop();
+    ImGui::Separator();
 }

@@ -47,6 +47,9 @@ public:
     // The same keys; "filename" must be a string and the three flags
     // booleans, otherwise the JSON library's type error is thrown.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel. Ticking "Play" makes a one-shot that has played
+    // ready to play again from its start.
+    void Inspect() override;
 
     // Looks the sound up in the resource manager (loading it when absent) and
     // puts its record into the sound table at mIndex: null when the file gave

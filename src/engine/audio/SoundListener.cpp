@@ -4,8 +4,18 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/FiniteFields.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace
+{
+} // namespace
 
 SoundListener::~SoundListener()
 {
@@ -51,4 +61,17 @@ void SoundListener::FromJson(const nlohmann::json& in)
     mMaxRange = ReadNumber(in.at("MaxRange"));
     mMinRange = ReadNumber(in.at("MinRange"));
     mPos = Vec2FromJson(in.at("Pos"));
+}
+
+void SoundListener::Inspect()
+{
+    if (PanelHeader("SoundListener", "Remove Sound Listener"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        TakeOffOwner(*this);
+        return;
+    }
+    FiniteInputFloat("MaxRange", mMaxRange, 0.75f, 0.0f, "%.3f");
+    FiniteInputFloat("MinRange", mMinRange, 0.75f, 0.0f, "%.3f");
 }

@@ -27,6 +27,8 @@ public:
     void ToJson(nlohmann::json& out) const override;
     // The same keys; the ranges accept any number or a boolean.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the two ranges.
+    void Inspect() override;
 
     float mMaxRange = 0.0f; // outer radius, world units; 0: no distance fade
     float mMinRange = 0.0f; // inner radius of full level, world units

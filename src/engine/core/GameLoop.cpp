@@ -14,6 +14,7 @@
 #include "editor/Editor.h"
 #include "editor/ImGuiGlue.h"
 #include "editor/PlayTest.h"
+#include "editor/Tilemap.h"
 #include "factory/Factory.h"
 #include "game/AnimatorMGR.h"
 #include "game/CrunchyFloor.h"
@@ -35,11 +36,11 @@
 
 bool gEditorRun = false;
 
-// Tilemap, third in the order, joins with the tile editor.
 void RegisterMainCreators(Factory& factory)
 {
     RegisterCreator<SoundEmitter>(factory);
     RegisterCreator<SoundListener>(factory);
+    RegisterCreator<Tilemap>(factory);
     RegisterCreator<MenuComp>(factory);
     RegisterCreator<GameplaySound>(factory);
     RegisterCreator<CrunchyFloor>(factory);

@@ -2,8 +2,18 @@
 
 #include "core/JsonValues.h"
 #include "core/SlotPool.h"
+#include "core/ZGameObject.h"
+#include "editor/Editor.h"
+#include "editor/FiniteFields.h"
+#include "editor/TranslationChangeBlock.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -18,6 +28,27 @@ SlotPool& TransformPool()
 bool FromPool(std::size_t size, std::align_val_t alignment)
 {
     return size == sizeof(TransformComp) && alignment == std::align_val_t{alignof(TransformComp)};
+}
+
+bool SameBits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+void EditPair(const char* label, float& x, float& y)
+{
+    float values[2] = {x, y};
+    if (FiniteInputFloats(label, values, 2, "%.3f"))
+    {
+        x = values[0];
+        y = values[1];
+    }
+}
+
+// `step` 0 shows no step buttons.
+void EditSingle(const char* label, float& target, float step)
+{
+    FiniteInputFloat(label, target, step, step, "%.3f");
 }
 } // namespace
 
@@ -42,6 +73,33 @@ void Transform::Set2D(const Transform2D& t)
     scaleX = t.scaleX;
     scaleY = t.scaleY;
     rotation = t.rotation;
+}
+
+bool SameTransform(const Transform& a, const Transform& b)
+{
+    return SameBits(a.scaleX, b.scaleX) && SameBits(a.scaleY, b.scaleY) &&
+           SameBits(a.positionX, b.positionX) && SameBits(a.positionY, b.positionY) &&
+           SameBits(a.rotation, b.rotation) && SameBits(a.zOrder, b.zOrder);
+}
+
+void TransformComp::Inspect()
+{
+    const Transform before = mLocal;
+    ImGui::Separator();
+    if (ImGui::TreeNode("Transform"))
+    {
+        EditPair("Position", mLocal.positionX, mLocal.positionY);
+        EditSingle("Z-Order", mLocal.zOrder, 0.0f);
+        EditPair("Scale", mLocal.scaleX, mLocal.scaleY);
+        EditSingle("Rotation", mLocal.rotation, 3.0f);
+        ImGui::TreePop();
+    }
+    ImGui::Separator();
+    if (SameTransform(mLocal, before) || mOwner == nullptr)
+        return;
+    auto record = std::make_unique<TranslationChangeBlock>();
+    record->Capture(before);
+    Editor::GetInstance()->PushUndo(mOwner, std::move(record));
 }
 
 void TransformComp::ToJson(nlohmann::json& out) const

@@ -22,6 +22,10 @@ struct Transform
     void Set2D(const Transform2D& t);
 };
 
+// The two blocks hold the same six floats, bit for bit (so a NaN read from a
+// file still equals itself).
+bool SameTransform(const Transform& a, const Transform& b);
+
 // Every object's first component: its local block (what files, scripts and
 // the editor set) and its world block (computed from the parent's).
 class TransformComp : public IComp
@@ -41,6 +45,12 @@ public:
     // Reads only "rotation", and only when present; position and scale come
     // from the object's own keys.
     void FromJson(const nlohmann::json& in) override;
+
+    // The editor panel: position, Z-order, scale and rotation of the local
+    // block; a frame that changes it leaves one TranslationChangeBlock with
+    // the block from before. A field given a value that is not a finite
+    // number keeps its old value.
+    void Inspect() override;
 
     // translation(world position, world Z-order) x rotation(world rotation
     // about z) x scale(world scale, 1).

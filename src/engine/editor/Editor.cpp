@@ -1,10 +1,18 @@
 #include "editor/Editor.h"
 
+#include "core/InputManager.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
+#include "editor/ComponentPanel.h"
 #include "editor/Console.h"
 #include "editor/ImGuiGlue.h"
 #include "editor/MenuBar.h"
+#include "editor/ObjectList.h"
+#include "editor/Picking.h"
+#include "editor/ViewTools.h"
+#include "graphics/GraphicsManager.h"
+
+#include <imgui.h>
 
 std::stringstream ConsoleBuffer;
 std::vector<ZGameObject*> SelectedObjects;
@@ -40,11 +48,27 @@ void Editor::DrawFrame()
 {
     if (mCurrentSpace == nullptr)
         mCurrentSpace = FirstLiveTopLevel();
-    // The pickers and the group outline join here with the picking tools.
+    if (InputManager::GetInstance()->CtrlDown())
+        BoxSelect();
+    else
+        ClickSelect();
+    if (mGroup != nullptr)
+        DrawGroupOutlines(*this);
     DrawMainMenuBar(*this);
     if (mConsoleOpen)
         DrawConsoleWindow();
-    // The object windows, the shortcuts and the camera tools follow here.
+    if (mShowSelectedList)
+        DrawSelectedListWindow(*this);
+    DrawObjectListWindow(*this);
+    DrawGameObjectWindow();
+    HandleShortcuts();
+    if (Camera* camera = FindSpaceCamera(mCurrentSpace))
+    {
+        WheelZoom(*camera);
+        PanCamera(*camera);
+    }
+    ImGui::End(); // "Game Object", opened by DrawGameObjectWindow
+    FreeRemovedComponents();
 }
 
 void Editor::PushUndo(IBase* target, std::unique_ptr<GenericBlock> record)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 bool VerbatimButton(const std::string& label)
 {
@@ -25,5 +26,20 @@ bool VerbatimButton(const std::string& label)
     draw->AddText(ImVec2(at.x + style.FramePadding.x, at.y + style.FramePadding.y),
                   ImGui::GetColorU32(ImGuiCol_Text), begin, end);
     ImGui::PopID();
+    return pressed;
+}
+
+bool VerbatimMenuItem(const std::string& label)
+{
+    if (ImGui::GetCurrentWindowRead()->SkipItems)
+        return false;
+    const char* begin = label.data();
+    const char* end = begin + label.size();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ImVec2 text = ImGui::CalcTextSize(begin, end, false);
+    // ImGui refuses an item of no width.
+    const bool pressed = ImGui::Selectable("##item", false, ImGuiSelectableFlags_None,
+                                           ImVec2(std::max(text.x, 1.0f), 0.0f));
+    ImGui::RenderText(at, begin, end, false);
     return pressed;
 }

@@ -7,3 +7,8 @@
 // A button labelled with `label` verbatim; its id is the label itself.
 // True when it was clicked.
 bool VerbatimButton(const std::string& label);
+
+// A menu item whose label is `label` exactly ("##" and "%" shown as they
+// are). Its id is fixed: the caller pushes an id that tells items apart.
+// True when clicked.
+bool VerbatimMenuItem(const std::string& label);

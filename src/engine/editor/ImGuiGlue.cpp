@@ -1,6 +1,7 @@
 #include "editor/ImGuiGlue.h"
 
 #include "core/InputManager.h"
+#include "gizmo/Gizmo.h"
 #include "graphics/GraphicsManager.h"
 
 #include <SDL.h>
@@ -121,15 +122,9 @@ void InitImGui()
 
 void BeginGizmoWindow()
 {
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-    ImGui::SetNextWindowSize(io.DisplaySize);
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
-                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
-                                   ImGuiWindowFlags_NoFocusOnAppearing |
-                                   ImGuiWindowFlags_NoBringToFrontOnFocus;
-    ImGui::Begin(kGizmoWindowName, nullptr, flags);
-    ImGui::End();
+    // The gizmo opens its own window, so its draw list is the one it draws into.
+    gizmo::BeginFrame();
+    gizmo::Enable(true);
 }
 
 ImDrawList* GizmoDrawList()

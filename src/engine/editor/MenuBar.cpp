@@ -2,9 +2,11 @@
 
 #include "core/FolderListing.h"
 #include "core/FrameRateController.h"
+#include "core/ZObjectManager.h"
 #include "editor/Editor.h"
 #include "editor/EditorFiles.h"
 #include "editor/GuiText.h"
+#include "editor/ObjectList.h"
 #include "editor/PlayTest.h"
 #include "resourcemanager/ResourceManager.h"
 
@@ -153,9 +155,10 @@ void DrawPlayControls(Editor& editor)
 
 void DrawObjectListMenu()
 {
-    // The object list joins with the object windows.
-    if (ImGui::BeginMenu("Object List"))
-        ImGui::EndMenu();
+    if (!ImGui::BeginMenu("Object List"))
+        return;
+    DrawObjectList(gObjectManager.mObjects);
+    ImGui::EndMenu();
 }
 
 // ---- right-hand menus ---------------------------------------------------------

@@ -4,11 +4,15 @@
 #include "core/ObjectPlacement.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/FiniteFields.h"
 #include "game/GameManager.h"
 #include "graphics/Renderable.h"
 
-#include <cmath>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace
 {
@@ -75,4 +79,17 @@ void AlphaComp::FromJson(const nlohmann::json& in)
     mAlphaStart = ReadNumber(in.at("AlphaStart"));
     mAlphaEnd = ReadNumber(in.at("AlphaEnd"));
     mAnimSpeed = ReadNumber(in.at("AnimSpeed"));
+}
+
+void AlphaComp::Inspect()
+{
+    if (PanelHeader("AlphaComp", "Remove AlphaComp"))
+    {
+        TakeOffOwner(*this);
+        return;
+    }
+    FiniteInputFloat("Alpha start value", mAlphaStart, 0.0f, 0.0f, "%.3f");
+    FiniteInputFloat("Alpha end value", mAlphaEnd, 0.0f, 0.0f, "%.3f");
+    FiniteInputFloat("Animation speed (from 1 to 10)", mAnimSpeed, 0.0f, 0.0f, "%.3f");
+    ImGui::Separator();
 }

@@ -39,6 +39,8 @@ public:
     // The same three keys: numbers, or booleans as 0 or 1; other types raise
     // the JSON library's type error 302.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel; its remove button records no undo entry.
+    void Inspect() override;
 
     // True when the player's box (world position p, scale q) lies inside
     // the owner's (world position o, scale s): wholly within its width, and

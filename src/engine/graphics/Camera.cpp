@@ -4,13 +4,18 @@
 #include "core/Space.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
 #include "graphics/GraphicsManager.h"
 #include "graphics/RenderTarget.h"
 
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
@@ -265,4 +270,97 @@ void Camera::FromJson(const json& in)
         mMaskSpaceName = in.at("mMaskSpaceName").get<std::string>();
         mMaskObjectName = in.at("mMaskObjectName").get<std::string>();
     }
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr std::size_t kNameFieldSize = 100; // 99 characters and the terminator
+
+// A view size is a divisor of the projection: a zero or non-finite edit
+// is refused.
+bool UsableViewSize(const float size[2])
+{
+    return std::isfinite(size[0]) && std::isfinite(size[1]) && size[0] != 0.0f && size[1] != 0.0f;
+}
+
+// The text "current" + name, then a field empty at every draw whose typed
+// text replaces the name.
+void NameField(const char* current, const char* label, std::string& name)
+{
+    ImGui::TextUnformatted((current + name).c_str());
+    char typed[kNameFieldSize] = {};
+    if (ImGui::InputText(label, typed, sizeof typed))
+        name = typed;
+}
+} // namespace
+
+void Camera::Inspect()
+{
+    if (!ImGui::TreeNode("Camera"))
+        return;
+    if (RemoveButton("Remove Camera"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        ImGui::TreePop();
+        TakeOffOwner(*this);
+        return;
+    }
+    float view[2] = {mViewRect.x, mViewRect.y};
+    if (ImGui::InputFloat2("View Rectangle", view, "%.1f") && UsableViewSize(view))
+        mViewRect = {view[0], view[1]};
+    ImGui::Checkbox("Viewport Normalized", &mViewportNormalized);
+    // Rewritten by every pass: shown, not stored.
+    float viewport[2] = {mViewportDimension.x, mViewportDimension.y};
+    ImGui::InputFloat2("Viewport Size", viewport, "%.3f");
+    InspectTargetTexture();
+    ImGui::InputInt("Render order", &mRenderOrder, 1, 100);
+    InspectTargetCamera();
+    InspectMask();
+    ImGui::TreePop();
+}
+
+void Camera::InspectTargetTexture()
+{
+    if (mTargetTexture != nullptr)
+    {
+        // Masks and sprites that show it forget it first.
+        if (ImGui::Button("Remove Target Texture"))
+            ReplaceTargetTexture(nullptr);
+    }
+    else if (ImGui::Button("Add Target Texture"))
+        AddTargetTexture();
+}
+
+void Camera::InspectTargetCamera()
+{
+    NameField("Current target camera's space name: ", "Target camera space:  ", mTargetSpaceName);
+    NameField("Current target camera's object name: ", "Target camera object: ", mTargetCameraName);
+    if (mTargeting)
+    {
+        ImGui::Checkbox("Target view rectangle", &mTargetViewRect);
+        ImGui::Checkbox("Target position", &mTargetPosition);
+        if (ImGui::Button("Delete target camera"))
+            mTargeting = false;
+    }
+    else if (ImGui::Button("Get target camera"))
+        AcquireTargetCamera();
+}
+
+void Camera::InspectMask()
+{
+    NameField("Current mask's space name: ", "Mask space:  ", mMaskSpaceName);
+    NameField("Current mask's object name: ", "Mask object: ", mMaskObjectName);
+    if (mHasMask)
+    {
+        if (ImGui::Button("Delete mask"))
+        {
+            mMaskTexture = nullptr;
+            mHasMask = false;
+        }
+    }
+    else if (ImGui::Button("Get mask"))
+        AcquireMask();
 }

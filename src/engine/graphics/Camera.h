@@ -36,6 +36,8 @@ public:
     // whatever window the last pass drew into.
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel, in the tree node "Camera".
+    void Inspect() override;
 
     // R(-r) x T(-x, -y, -20) of the owner's local position and rotation.
     Mat4 ViewMatrix() const;
@@ -80,6 +82,10 @@ public:
     std::string mMaskObjectName;
 
 private:
+    // The parts of the panel below the view sizes.
+    void InspectTargetTexture();
+    void InspectTargetCamera();
+    void InspectMask();
     // Leaves the renderer's list; cameras following this one forget it.
     void Unregister();
     // Gives mask-camera objects that borrow the owner's transform their own

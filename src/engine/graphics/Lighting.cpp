@@ -6,11 +6,15 @@
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
 #include "graphics/GraphicsManager.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -68,11 +72,15 @@ void Lighting::Initialize()
         return;
     AddTagOnce(*mOwner, "IgnoreByRaycast");
     AddTagOnce(*mOwner, "Light");
-    if (mOwner->mTransform != nullptr)
-    {
-        mOwner->mTransform->mLocal.scaleX = 2.0f * mRadius;
-        mOwner->mTransform->mLocal.scaleY = 2.0f * mRadius;
-    }
+    ScaleOwnerByRadius();
+}
+
+void Lighting::ScaleOwnerByRadius()
+{
+    if (mOwner == nullptr || mOwner->mTransform == nullptr)
+        return;
+    mOwner->mTransform->mLocal.scaleX = 2.0f * mRadius;
+    mOwner->mTransform->mLocal.scaleY = 2.0f * mRadius;
 }
 
 void Lighting::Shutdown()
@@ -165,4 +173,44 @@ void Lighting::ReleaseLightObject()
         return; // gone with its space, or destroyed already
     const NoUndoRecord noRecord;
     gObjectManager.DestroyObject(light);
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr float kMinRadius = 0.01f;
+constexpr float kMaxRadius = 200.0f;
+constexpr float kFullCircle = 6.2831855f;
+} // namespace
+
+void Lighting::Inspect()
+{
+    if (ImGui::TreeNode("Lighting"))
+    {
+        if (RemoveButton("Remove Lighting"))
+        {
+            PushRemoveComponentUndo(this);
+            Shutdown();
+            ImGui::TreePop();
+            TakeOffOwner(*this);
+            return;
+        }
+        ImGui::TreePop();
+    }
+    ImGui::Separator();
+    ImGui::TextUnformatted("Light Script");
+    // Clamped also when typed: a radius of 0 would give the owner no size.
+    float radius = mRadius;
+    if (ImGui::DragFloat("Radius", &radius, 0.01f, kMinRadius, kMaxRadius, "%.3f",
+                         ImGuiSliderFlags_AlwaysClamp) &&
+        std::isfinite(radius))
+        mRadius = radius;
+    ScaleOwnerByRadius();
+    if (mOwner == nullptr || mOwner->mTransform == nullptr)
+        return;
+    const Transform& world = mOwner->mTransform->mWorld;
+    GraphicsManager::GetInstance()->AddDebugArc({world.positionX, world.positionY, 0.0f},
+                                                mReachFactor * mRadius, {1, 1, 1, 1}, 0.0f,
+                                                kFullCircle, mOwner->mSpace);
 }

@@ -34,6 +34,9 @@ public:
     // "radius": a number, or a boolean as 0 or 1; other types raise the JSON
     // library's type error 302.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the radius, which sizes the owner at once, and the
+    // light's reach drawn as a circle around the owner.
+    void Inspect() override;
 
     // While active: makes the light object when the mask space exists and it
     // has none (a Lighting added outside loading), then puts it onto the
@@ -49,6 +52,8 @@ public:
     float mReachFactor = 0.65f; // the light reaches points within mReachFactor x mRadius
 
 private:
+    // The owner's local scale (2 x mRadius, 2 x mRadius).
+    void ScaleOwnerByRadius();
     // A new "Light" object under `mask`, linked to the owner, with the
     // additive light sprite.
     void CreateLightObject(Space& mask);

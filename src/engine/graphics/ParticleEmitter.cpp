@@ -6,6 +6,9 @@
 #include "core/JsonValues.h"
 #include "core/Random.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/FiniteFields.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GLStateCache.h"
 #include "graphics/GraphicsManager.h"
@@ -16,11 +19,14 @@
 #include "resourcemanager/ResourceManager.h"
 
 #include <GL/glew.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace
 {
@@ -414,4 +420,162 @@ void ParticleEmitter::DrawParticle(const Particle& particle) const
     glUniformMatrix4fv(state.ModelLocation(shader.mProgram), 1, GL_FALSE, model.m.data());
     glDrawArrays(GL_TRIANGLES, 0, 6);
     CHECK_GL_DRAW_ERROR();
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr const char* kShapeLabels[] = {"Point", "Line", "Rect", "Circle"};
+constexpr const char* kFunctionButtons[] = {"Add", "Substract", "Reverse"};
+constexpr const char* kFactorButtons[] = {
+    "One",       "Zero",          "SRC Color",     "DST Color",     "SRC Alpha",
+    "DST Alpha", "INV SRC Color", "INV DST Color", "INV SRC Alpha", "INV DST Alpha"};
+constexpr const char* kBorderButtons[] = {"Repeat", "Mirror Repeat", "Clamp Edge", "Clamp Border"};
+constexpr int kMaxParticleField = static_cast<int>(ParticleEmitter::kPoolSize);
+
+// The filter of the emitter panels' two picture combos, kept across frames.
+ImGuiTextFilter& TextureFilter()
+{
+    static ImGuiTextFilter filter;
+    return filter;
+}
+
+// A tree node of one button per label; the index clicked, or -1.
+template <std::size_t N> int ChoiceNode(const char* node, const char* const (&labels)[N])
+{
+    int chosen = -1;
+    if (!ImGui::TreeNode(node))
+        return chosen;
+    for (std::size_t i = 0; i < N; ++i)
+        if (ImGui::Button(labels[i]))
+            chosen = static_cast<int>(i);
+    ImGui::TreePop();
+    return chosen;
+}
+
+const char* ShapeLabel(EmitterShape shape)
+{
+    const int index = static_cast<int>(shape);
+    return index >= 0 && index < static_cast<int>(std::size(kShapeLabels)) ? kShapeLabels[index]
+                                                                           : "";
+}
+
+// The factor label shown after the colon, as the buttons name it; values
+// outside the table act as ordinary alpha and show no label.
+const char* FactorText(BlendFactor factor)
+{
+    return BlendFactorLabel(static_cast<int>(factor));
+}
+} // namespace
+
+void ParticleEmitter::Inspect()
+{
+    if (PanelHeader("ParticleEmitter", "Remove ParticleEmitter"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        TakeOffOwner(*this);
+        return;
+    }
+    InspectShape();
+    InspectEmission();
+    InspectRanges();
+    InspectBlending();
+    InspectTexture();
+    InspectMotion();
+}
+
+void ParticleEmitter::InspectShape()
+{
+    ParticleProperties& p = *mProperties;
+    ImGui::Text("Emitter Shape: %s", ShapeLabel(p.mEmitterShape));
+    ImGui::SameLine();
+    if (const int chosen = ChoiceNode("Select Shape", kShapeLabels); chosen >= 0)
+        p.mEmitterShape = static_cast<EmitterShape>(chosen);
+    if (ImGui::Button("Reset"))
+        Reset();
+    if (p.mEmitterShape == EmitterShape::Line)
+        FiniteInputFloat("Line Size", p.mLineSize, 0.02f, 0.0f, "%.3f");
+    else if (p.mEmitterShape == EmitterShape::Rect || p.mEmitterShape == EmitterShape::Circle)
+    {
+        ImGui::Checkbox("Fill", &p.mFilled);
+        FiniteInputVec2("Emitter Size", p.mEmitterSize, "%.3f");
+    }
+}
+
+void ParticleEmitter::InspectEmission()
+{
+    ParticleProperties& p = *mProperties;
+    FiniteInputFloat("Rotation", p.mRotation, 0.02f, 0.0f, "%.3f");
+    FiniteInputVec2("Emitter Offset", p.mOffset, "%.3f");
+    ImGui::DragInt("Max Active Particles", &p.mMaxActivePart, 1.0f, 0, kMaxParticleField, "%d");
+    ImGui::DragInt("Emit rate", &p.mEmitRate, 1.0f, 0, kMaxParticleField, "%d");
+    ImGui::Checkbox("Use Physics", &p.mUsePhysics);
+    ImGui::Checkbox("Animate Properties", &p.mAnimProperties);
+    ImGui::Checkbox("Animate Physics Properties", &p.mAnimPhxProperties);
+    ImGui::Checkbox("Allow rotation", &p.mAllowRotation);
+}
+
+void ParticleEmitter::InspectRanges()
+{
+    ParticleProperties& p = *mProperties;
+    FiniteInputFloat("Initial red-shift value", p.mRedShift.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final red-shift value", p.mRedShift.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial green-shift value", p.mGreenShift.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final green-shift value", p.mGreenShift.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial blue-shift value", p.mBlueShift.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final blue-shift value", p.mBlueShift.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial Alpha value", p.mAlphaRange.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final Alpha value", p.mAlphaRange.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial Brightness value", p.mBrightnessRange.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final Brightness value", p.mBrightnessRange.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial Saturation value", p.mSaturationRange.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final Saturation value", p.mSaturationRange.y, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Initial Contrast value", p.mContrastRange.x, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Final Contrast value", p.mContrastRange.y, 0.01f, 0.0f, "%.1f");
+}
+
+void ParticleEmitter::InspectBlending()
+{
+    ParticleProperties& p = *mProperties;
+    ImGui::Text("Blending Function: %s", BlendFunctionLabel(static_cast<int>(p.mBlendingFunction)));
+    if (const int chosen = ChoiceNode("Select Function", kFunctionButtons); chosen >= 0)
+        p.mBlendingFunction = static_cast<BlendFunction>(chosen);
+    ImGui::Text("Source blending parameter:      %s", FactorText(p.mBlendParamSRC));
+    if (const int chosen = ChoiceNode("Select src parameter", kFactorButtons); chosen >= 0)
+        p.mBlendParamSRC = static_cast<BlendFactor>(chosen);
+    ImGui::Text("Destination blending parameter: %s", FactorText(p.mBlendParamDST));
+    if (const int chosen = ChoiceNode("Select dst parameter", kFactorButtons); chosen >= 0)
+        p.mBlendParamDST = static_cast<BlendFactor>(chosen);
+}
+
+void ParticleEmitter::InspectTexture()
+{
+    ParticleProperties& p = *mProperties;
+    ImGuiTextFilter& filter = TextureFilter();
+    SubFolderCombo(p.mTextureFolder, filter);
+    if (const auto chosen = TextureCombo("Texture", p.mTextFile, p.mTextureFolder, filter))
+    {
+        p.mTextFile = *chosen;
+        p.mTexture = ResourceManager::GetInstance()->GetTexture(p.mTextFile);
+    }
+    ImGui::Checkbox("Draw Texture", &p.mDrawTexture);
+    ImGui::Text("Border Mode: %s", BorderModeLabel(p.mBorderMode));
+    if (const int chosen = ChoiceNode("Select Mode", kBorderButtons); chosen >= 0)
+        p.mBorderMode = chosen;
+}
+
+void ParticleEmitter::InspectMotion()
+{
+    ParticleProperties& p = *mProperties;
+    FiniteInputVec2("Texture Size", p.mTexSize, "%.0f");
+    FiniteInputFloat("Min Time", p.mMinTime, 0.0f, 0.0f, "%.3f");
+    FiniteInputFloat("Max Time", p.mMaxTime, 0.0f, 0.0f, "%.3f");
+    FiniteInputVec2("Initial Linear Velocity", p.mInitialLV, "%.3f");
+    FiniteInputVec2("Final Linear Velocity", p.mFinalLV, "%.3f");
+    FiniteInputVec2("Initial Scale", p.mInitialSc, "%.3f");
+    FiniteInputVec2("Final Scale", p.mFinalSc, "%.3f");
+    FiniteInputFloat("Initial Angular Velocity", p.mInitialAV, 0.0f, 0.0f, "%.3f");
+    FiniteInputFloat("Final Angular Velocity", p.mFinalAV, 0.0f, 0.0f, "%.3f");
 }

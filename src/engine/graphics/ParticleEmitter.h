@@ -45,6 +45,8 @@ public:
     // for flags (otherwise the JSON library's type error 302). Loads
     // "mTextFile" and takes its texture.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel over the properties.
+    void Inspect() override;
 
     // Every active particle goes back to the end of the free list: they all
     // vanish at once.
@@ -71,6 +73,13 @@ public:
     bool mListed = false;
 
 private:
+    // The parts of the panel, top to bottom.
+    void InspectShape();
+    void InspectEmission();
+    void InspectRanges();
+    void InspectBlending();
+    void InspectTexture();
+    void InspectMotion();
     // Spawns free particles until the pool, "MaxActivePart" or "mEmitRate"
     // stops it.
     void EmitParticles();

@@ -2,6 +2,7 @@
 
 #include "core/FilePath.h"
 
+#include "core/FolderListing.h"
 #include "core/FrameRateController.h"
 #include "core/JsonValues.h"
 #include "core/SlotPool.h"
@@ -9,6 +10,12 @@
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
 #include "core/ZObjectManager.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/EditorFiles.h"
+#include "editor/FiniteFields.h"
+#include "editor/GuiText.h"
+#include "editor/SpriteBlock.h"
 #include "graphics/Camera.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GraphicsManager.h"
@@ -19,12 +26,16 @@
 #include "resourcemanager/ResourceManager.h"
 
 #include <SDL.h>
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <memory>
+#include <system_error>
 
 namespace
 {
@@ -556,4 +567,256 @@ void Renderable::Render()
     // Release builds check once per camera pass instead: a glGetError per
     // sprite costs the driver a fifth of the draw.
     CHECK_GL_DRAW_ERROR();
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr const char* kFactorLabels[] = {
+    "One",       "Zero",          "SRC Color",     "DST Color",     "SRC Alpha",
+    "DST Alpha", "INV SRC Color", "INV DST Color", "INV SRC Alpha", "INV DST Alpha"};
+constexpr const char* kFunctionLabels[] = {"Add", "Substract", "Reverse"};
+constexpr const char* kBorderLabels[] = {"Repeat", "Mirror Repeat", "Clamp Edge", "Clamp Border"};
+constexpr const char* kSpriteRoot = "Data/Sprites";
+constexpr float kPickerImageSize = 100.0f;
+constexpr std::size_t kNameFieldSize = 100; // 99 characters and the terminator
+
+// The filter of the three picture combos, kept across frames and panels.
+ImGuiTextFilter& PictureFilter()
+{
+    static ImGuiTextFilter filter;
+    return filter;
+}
+
+// The text "current" + name, then a field empty at every draw whose typed
+// text replaces the name.
+void NameField(const char* current, const char* label, std::string& name)
+{
+    ImGui::TextUnformatted((current + name).c_str());
+    char typed[kNameFieldSize] = {};
+    if (ImGui::InputText(label, typed, sizeof typed))
+        name = typed;
+}
+
+// A tree node of one button per label; the index clicked, or -1.
+template <std::size_t N> int ChoiceNode(const char* node, const char* const (&labels)[N])
+{
+    int chosen = -1;
+    if (!ImGui::TreeNode(node))
+        return chosen;
+    for (std::size_t i = 0; i < N; ++i)
+        if (ImGui::Button(labels[i]))
+            chosen = static_cast<int>(i);
+    ImGui::TreePop();
+    return chosen;
+}
+
+template <std::size_t N> const char* LabelOf(const char* const (&labels)[N], int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < N ? labels[index] : "";
+}
+
+bool HasExtension(const std::string& name)
+{
+    return name.find('.') != std::string::npos;
+}
+
+// The picture of `path`, loaded when it is not yet; null when the file is no
+// picture.
+Texture* PickerTexture(const std::string& path)
+{
+    ResourceManager& resources = *ResourceManager::GetInstance();
+    TResource<Texture>* resource = resources.GetTexture(path);
+    if (resource == nullptr)
+    {
+        resources.Load(path);
+        resource = resources.GetTexture(path);
+    }
+    return TextureOf(resource);
+}
+
+ImTextureID ImageIdOf(const Texture& texture)
+{
+    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture.mId));
+}
+} // namespace
+
+const char* BlendFactorLabel(int index)
+{
+    return LabelOf(kFactorLabels, index);
+}
+
+const char* BlendFunctionLabel(int function)
+{
+    return LabelOf(kFunctionLabels, function);
+}
+
+const char* BorderModeLabel(int mode)
+{
+    return LabelOf(kBorderLabels, mode);
+}
+
+std::vector<std::string> SubFolders(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> folders;
+    std::error_code error;
+    // Links to folders are not followed: a link back up would never end.
+    for (fs::recursive_directory_iterator entry(root, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        std::error_code statError;
+        if (!entry->is_directory(statError))
+            continue;
+        const std::string name = entry->path().filename().string();
+        if (!IsPlainFileName(name))
+        {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        folders.push_back(root + "/" + fs::relative(entry->path(), root, statError).string());
+    }
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+bool SubFolderCombo(std::string& folder, ImGuiTextFilter& filter)
+{
+    if (!ImGui::BeginCombo("Select SubFolder", folder.c_str()))
+        return false;
+    const std::string before = folder;
+    filter.Draw("Search /subFolder");
+    if (ImGui::Button("None"))
+        folder = kSpriteRoot;
+    for (const std::string& entry : SubFolders(kSpriteRoot))
+    {
+        if (!filter.PassFilter(entry.c_str()) || !VerbatimButton(entry))
+            continue;
+        folder = entry;
+        filter.Clear();
+    }
+    ImGui::EndCombo();
+    return folder != before;
+}
+
+std::optional<std::string> TextureCombo(const char* label, const std::string& preview,
+                                        const std::string& folder, ImGuiTextFilter& filter)
+{
+    std::optional<std::string> chosen;
+    if (!ImGui::BeginCombo(label, preview.c_str()))
+        return chosen;
+    filter.Draw("Search texture");
+    for (const std::string& name : RegularFileNames(folder))
+    {
+        if (!IsPlainFileName(name) || !HasExtension(name) || !filter.PassFilter(name.c_str()))
+            continue;
+        const std::string path = folder + "/" + name;
+        const Texture* texture = PickerTexture(path);
+        if (texture == nullptr)
+            continue;
+        // Headless pictures share the GL name 0: the path tells the buttons apart.
+        ImGui::PushID(path.c_str());
+        if (ImGui::ImageButton(ImageIdOf(*texture), ImVec2(kPickerImageSize, kPickerImageSize)))
+            chosen = path;
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+    if (chosen)
+        filter.Clear();
+    return chosen;
+}
+
+void Renderable::Inspect()
+{
+    const std::string dayBefore = filenameDay;
+    const std::string nightBefore = filenameNight;
+    if (!ImGui::TreeNode("Renderable"))
+        return;
+    if (RemoveButton("Remove Renderable"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        ImGui::TreePop();
+        TakeOffOwner(*this);
+        return;
+    }
+    InspectLook();
+    InspectBlending();
+    InspectAnimation();
+    InspectPictures();
+    InspectTarget();
+    ImGui::TreePop();
+
+    if (filenameDay != dayBefore || filenameNight != nightBefore)
+    {
+        auto record = std::make_unique<SpriteBlock>();
+        record->Capture(dayBefore, nightBefore);
+        Editor::GetInstance()->PushUndo(this, std::move(record));
+    }
+}
+
+void Renderable::InspectLook()
+{
+    FiniteInputFloat("Red-shift value", mColorShift[0], 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Green-shift value", mColorShift[1], 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Blue-shift value", mColorShift[2], 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Alpha value", mAlpha, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Brightness value", mBrightness, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Saturation value", mSaturation, 0.01f, 0.0f, "%.1f");
+    FiniteInputFloat("Contrast value", mContrast, 0.01f, 0.0f, "%.1f");
+}
+
+void Renderable::InspectBlending()
+{
+    ImGui::Text("Blending Function: %s", BlendFunctionLabel(mBlendingFunction));
+    if (const int chosen = ChoiceNode("Select Function", kFunctionLabels); chosen >= 0)
+        mBlendingFunction = chosen;
+    ImGui::Text("Source blending parameter:      %s", BlendFactorLabel(mBlendParamSRC));
+    if (const int chosen = ChoiceNode("Select src parameter", kFactorLabels); chosen >= 0)
+        mBlendParamSRC = chosen;
+    ImGui::Text("Destination blending parameter: %s", BlendFactorLabel(mBlendParamDST));
+    if (const int chosen = ChoiceNode("Select dst parameter", kFactorLabels); chosen >= 0)
+        mBlendParamDST = chosen;
+}
+
+void Renderable::InspectAnimation()
+{
+    if (ImGui::InputInt("Frame number", &frames, 1, 100))
+    {
+        frames = std::max(frames, 1);
+        BuildFrameUVs();
+    }
+    double edited = delay;
+    if (ImGui::InputDouble("Delay", &edited, 0.1, 0.5, "%.6f") && std::isfinite(edited))
+        delay = edited;
+    ImGui::Checkbox("Loop", &mLoop);
+}
+
+void Renderable::InspectPictures()
+{
+    ImGuiTextFilter& filter = PictureFilter();
+    SubFolderCombo(mFolder, filter);
+    if (const auto day = TextureCombo("Day Texture", filenameDay, mFolder, filter))
+        SetDayTexture(*day);
+    if (const auto night = TextureCombo("Night Texture", filenameNight, mFolder, filter))
+        SetNightTexture(*night);
+
+    ImGui::Text("Border Mode: %s", BorderModeLabel(mBorderMode));
+    if (const int chosen = ChoiceNode("Select Mode", kBorderLabels); chosen >= 0)
+        mBorderMode = chosen;
+    FiniteInputVec2("Texture Size", mTexSize, "%.0f");
+}
+
+void Renderable::InspectTarget()
+{
+    NameField("Current target camera's space name: ", "Target camera space:  ", mTargetSpaceName);
+    NameField("Current target camera's object name: ", "Target camera object: ", mTargetCameraName);
+    if (mTargeting)
+    {
+        if (ImGui::Button("Delete target texture"))
+            mTargeting = false;
+    }
+    else if (ImGui::Button("Get target texture"))
+        FindTargetTexture();
 }

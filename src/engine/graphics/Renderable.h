@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 class GLStateCache;
 class Texture;
 class ZGameObject;
+struct ImGuiTextFilter;
 
 // The sprite component: a textured unit quad under its owner's world
 // transform, with a day and a night texture, a frame animation over a
@@ -43,6 +46,8 @@ public:
     std::unique_ptr<IComp> Clone() const override;
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel; a texture chosen in it is recorded for undo.
+    void Inspect() override;
 
     // Draws one camera pass.
     virtual void Render();
@@ -108,6 +113,12 @@ public:
     bool mListed = false;
 
 private:
+    // The parts of the panel, top to bottom.
+    void InspectLook();
+    void InspectBlending();
+    void InspectAnimation();
+    void InspectPictures();
+    void InspectTarget();
     // Writes the u of the six texture coordinates for frame mFrameIndex.
     void ShowFrame();
     // Frees the vertex array and its two buffers (when a GL context is
@@ -139,3 +150,25 @@ GLenum BlendFactorFor(int index);
 GLenum BlendEquationFor(int function);
 int ClampBlendFactor(int index);
 int ClampBlendFunction(int function);
+
+// --- texture pickers (shared by the panels that choose a picture) ------------
+
+// The labels of the blend factor table, by index 0..9.
+const char* BlendFactorLabel(int index);
+const char* BlendFunctionLabel(int function); // "Add", "Substract", "Reverse"
+const char* BorderModeLabel(int mode);        // "Repeat" .. "Clamp Border"
+
+// Every folder below `root`, at any depth, as "root/a", "root/a/b"; sorted by
+// path. Folders whose names are not plain (IsPlainFileName) are left out
+// with what lies below.
+std::vector<std::string> SubFolders(const std::string& root);
+
+// The combo "Select SubFolder" over the folders below "Data/Sprites" with
+// `filter` ("Search /subFolder") and a button "None"; a click sets `folder`
+// and clears the filter. True when `folder` changed.
+bool SubFolderCombo(std::string& folder, ImGuiTextFilter& filter);
+// A picture combo `label` showing `preview`, with `filter` ("Search texture"):
+// one 100 x 100 image button per plain file of `folder` that loads as a
+// texture. The path clicked, or none.
+std::optional<std::string> TextureCombo(const char* label, const std::string& preview,
+                                        const std::string& folder, ImGuiTextFilter& filter);

@@ -6,6 +6,10 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/EditorFiles.h"
+#include "editor/GuiText.h"
 #include "graphics/Camera.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GraphicsManager.h"
@@ -19,8 +23,16 @@
 #include "spine/RegionAttachment.h"
 #include "spine/Skeleton.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -325,4 +337,91 @@ void SpineSkeletonComp::FlushBatch(Texture* texture)
     mBatch->Draw();
     glBindVertexArray(0);
     CHECK_GL_ERROR();
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr const char* kSpineRoot = "Data/Spine";
+
+// The export folders directly in "Data/Spine", sorted by name; names that
+// would lead out of it are left out.
+std::vector<std::string> ExportFolders()
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(kSpineRoot, error), end; !error && entry != end;
+         entry.increment(error))
+    {
+        std::error_code statError;
+        std::string name = entry->path().filename().string();
+        if (entry->is_directory(statError) && IsPlainFileName(name))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+void SpineSkeletonComp::Inspect()
+{
+    if (PanelHeader("SpineSkeletonComp", "Remove SpineComp"))
+    {
+        PushRemoveComponentUndo(this);
+        Unregister();
+        TakeOffOwner(*this);
+        return;
+    }
+    ImGui::Checkbox("Loop?", &mLoop);
+    ImGui::Checkbox("Active?", &mActive);
+    if (ImGui::Checkbox("Flip X", &mFlipX))
+        mFlip = -mFlip;
+    InspectSpinePath();
+    InspectAnimationChoice();
+}
+
+void SpineSkeletonComp::InspectSpinePath()
+{
+    if (!ImGui::BeginCombo("Spine Path : ", mPath.c_str()))
+        return;
+    for (const std::string& name : ExportFolders())
+        if (VerbatimButton(name))
+            LoadChosenExport(std::string(kSpineRoot) + "/" + name + "/export/" + name);
+    ImGui::EndCombo();
+}
+
+void SpineSkeletonComp::LoadChosenExport(const std::string& base)
+{
+    const std::string atlas = base + ".atlas";
+    const std::string skeleton = base + ".json";
+    std::printf("%s\n%s\n", atlas.c_str(), skeleton.c_str());
+    auto data = std::make_unique<SpineData>(atlas, skeleton);
+    // The skeleton and state point into the old export: they go before it.
+    mAnimationState.reset();
+    mSkeleton.reset();
+    mSpineData = std::move(data);
+    CreateSkeleton();
+    spine::SkeletonData& skeletonData = mSkeleton->GetData();
+    if (!skeletonData.skins.empty())
+        mSkeleton->SetSkin(skeletonData.skins.front().get());
+    std::cout << "DEBUG : atlasname is" << atlas << std::endl;
+    std::cout << "DEBUG : skelname is" << skeleton << std::endl;
+    mPath = base;
+    mLoadedPath = base;
+}
+
+void SpineSkeletonComp::InspectAnimationChoice()
+{
+    if (!ImGui::BeginCombo("Current Animation : ", mAnimName.c_str()))
+        return;
+    for (const auto& animation : mSkeleton->GetData().animations)
+    {
+        if (!VerbatimButton(animation->GetName()))
+            continue;
+        mAnimationState->SetAnimation(0, animation.get(), true);
+        mAnimName = animation->GetName();
+    }
+    ImGui::EndCombo();
 }

@@ -39,6 +39,8 @@ public:
     void Update() override;
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the flags, the export folder and the animation.
+    void Inspect() override;
     // Advances, then draws every attachment in draw order, one draw call per
     // run of attachments on one atlas page.
     void Render() override;
@@ -83,6 +85,11 @@ public:
     std::size_t mFlushCount = 0;
 
 private:
+    // The panel's two combos.
+    void InspectSpinePath();
+    void InspectAnimationChoice();
+    // Loads the export "base.atlas" and "base.json" chosen in the panel.
+    void LoadChosenExport(const std::string& base);
     void AppendRegion(spine::Slot& slot, const std::array<float, 4>& color);
     void AppendMesh(spine::Slot& slot, const std::array<float, 4>& color);
     // Flushes first when the attachment's page differs from the batch's.

@@ -5,7 +5,9 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
 #include "editor/Editor.h"
+#include "editor/FiniteFields.h"
 #include "game/GameManager.h"
 #include "graphics/FontBaking.h"
 #include "graphics/GLCheck.h"
@@ -18,10 +20,14 @@
 #include "physics/ShapeTests.h"
 #include "resourcemanager/ResourceManager.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -224,4 +230,100 @@ void DrawTextStep(const std::vector<TextComponent*>& texts)
     // By index: the list may grow while it is walked.
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i]->Draw();
+}
+
+// --- editor panel --------------------------------------------------------------
+
+namespace
+{
+constexpr std::size_t kLineFieldSize = 100; // 99 characters and the terminator
+
+// A colour channel field; the value stays within 0 to 1.
+void ColorField(const char* label, float& channel)
+{
+    if (FiniteInputFloat(label, channel, 0.01f, 0.0f, "%.1f"))
+        channel = std::clamp(channel, 0.0f, 1.0f);
+}
+} // namespace
+
+void TextComponent::Inspect()
+{
+    ImGui::Separator();
+    if (!ImGui::TreeNode("TextComponent"))
+        return;
+    if (RemoveButton("Remove TextComponent"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        ImGui::TreePop();
+        TakeOffOwner(*this);
+        return;
+    }
+    ImGui::Checkbox("Visible", &mOn);
+    ImGui::Checkbox("Centered", &mCentered);
+    InspectDialogNumber();
+    InspectLineText();
+    float box[2] = {mTriggerer.x, mTriggerer.y};
+    if (ImGui::InputFloat2("Triggerer size", box, "%.3f") && std::isfinite(box[0]) &&
+        std::isfinite(box[1]))
+        mTriggerer = {box[0], box[1]};
+    InspectDuration();
+    ColorField("Color: Red value", mColor[0]);
+    ColorField("Color: Green value", mColor[1]);
+    ColorField("Color: Blue value", mColor[2]);
+    ImGui::TreePop();
+}
+
+void TextComponent::InspectDialogNumber()
+{
+    int number = mEditLine + 1;
+    if (!ImGui::InputInt("Dialog number", &number, 1, 100))
+        return;
+    const auto count = static_cast<int>(mLines.size());
+    if (number >= 1 && number <= count)
+    {
+        mEditLine = number - 1;
+        SetText(mLines[static_cast<std::size_t>(mEditLine)], static_cast<std::size_t>(mEditLine));
+    }
+    else if (number > count)
+        mEditLine = count; // a line not made yet
+    else
+    {
+        mEditLine = 0;
+        if (!mLines.empty())
+            SetText(mLines.front(), 0);
+    }
+}
+
+void TextComponent::InspectLineText()
+{
+    const auto line = static_cast<std::size_t>(std::max(mEditLine, 0));
+    const std::string shown = line < mLines.size() ? mLines[line] : std::string();
+    // Room for 99 characters; a longer line from a file is held whole, so an
+    // edit does not cut off its end.
+    std::vector<char> buffer(std::max(kLineFieldSize, shown.size() + 1), '\0');
+    std::copy(shown.begin(), shown.end(), buffer.begin());
+    if (!ImGui::InputTextMultiline("Text: ", buffer.data(), buffer.size()))
+        return;
+    if (line >= mLines.size())
+    {
+        mLines.resize(line + 1);
+        mDurations.resize(mLines.size(), kDefaultLineDuration);
+    }
+    SetText(buffer.data(), line);
+}
+
+void TextComponent::InspectDuration()
+{
+    const auto line = static_cast<std::size_t>(std::max(mEditLine, 0));
+    float duration = line < mDurations.size() && line < mLines.size() ? mDurations[line] : 0.0f;
+    if (!ImGui::InputFloat("Duration", &duration, 0.0f, 0.0f, "%.3f") || !std::isfinite(duration))
+        return;
+    if (line >= mLines.size())
+    {
+        mLines.resize(line + 1);
+        mDurations.resize(mLines.size(), 0.0f);
+    }
+    mDurations.resize(std::max(mDurations.size(), mLines.size()), kDefaultLineDuration);
+    mDurations[line] = std::max(duration, 0.0f);
 }

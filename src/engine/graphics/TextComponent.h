@@ -42,6 +42,9 @@ public:
     // error 302. Durations missing for the last lines are 5 s each. Line 0
     // is made the shown text when there is one.
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the flags, the line edited (its text and duration),
+    // the trigger box and the colour.
+    void Inspect() override;
 
     // Stores `text` as line `line` (the lists grow to hold it: empty lines
     // of 5 s) and rebuilds the mesh from it.
@@ -71,6 +74,10 @@ public:
     bool mListed = false;
 
 private:
+    // The panel's "Dialog number", "Text: " and "Duration" fields.
+    void InspectDialogNumber();
+    void InspectLineText();
+    void InspectDuration();
     // Step 1 of Draw: the first "Player" of the space inside the box starts
     // the lines from the first, once.
     void TestTrigger();

@@ -3,11 +3,16 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/FiniteFields.h"
 #include "physics/PhysicsSystem.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace
@@ -15,6 +20,22 @@ namespace
 // 2 pi in single precision: a collider turned by a whole turn still counts
 // as unrotated.
 constexpr float kFullTurn = 6.2831855f;
+
+// The shape's text, or null for values that are no shape.
+const char* ShapeText(int shape)
+{
+    switch (shape)
+    {
+    case Square:
+        return "Collision Shape: Square";
+    case Circle:
+        return "Collision Shape: Circle";
+    case OrientedSquare:
+        return "Collision Shape: Oriented Square";
+    default:
+        return nullptr;
+    }
+}
 
 // The saved shape: unknown values are written as a circle.
 int SavedShape(int shape)
@@ -83,4 +104,40 @@ void Collider::FromJson(const nlohmann::json& in)
     mWorld.rotation = ReadNumber(in.at("Collider Orientation"));
     mShape = ReadInteger(in.at("Collider Shape"));
     mGhost = in.at("Ghost").get<bool>(); // a number here is a type error
+}
+
+void Collider::Inspect()
+{
+    ImGui::Separator();
+    if (!ImGui::TreeNode("Collider"))
+        return;
+    if (RemoveButton("Remove Collider"))
+    {
+        PushRemoveComponentUndo(this);
+        Shutdown();
+        ImGui::TreePop();
+        TakeOffOwner(*this);
+        return;
+    }
+    FiniteInputVec2("Collider Position", mPositionOffset, "%.3f");
+    FiniteInputVec2("Collider Scale", mScaleOffset, "%.3f");
+    FiniteInputFloat("Collider Rotation", mRotationOffset, 3.0f, 0.0f, "%.3f");
+    ImGui::Checkbox("Ghost", &mGhost);
+    if (const char* text = ShapeText(mShape))
+    {
+        ImGui::TextUnformatted(text);
+        ImGui::SameLine();
+    }
+    if (ImGui::TreeNode("Select Shape"))
+    {
+        if (ImGui::Button("Circle"))
+            mShape = Circle;
+        if (ImGui::Button("Square"))
+            mShape = Square;
+        if (ImGui::Button("OBB"))
+            mShape = OrientedSquare;
+        ImGui::TreePop();
+    }
+    ImGui::TreePop();
+    ImGui::Separator();
 }

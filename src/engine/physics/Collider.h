@@ -28,6 +28,8 @@ public:
     std::unique_ptr<IComp> Clone() const override;
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel: the offsets, "Ghost" and the shape.
+    void Inspect() override;
 
     int mShape = Square; // ColliderShape bits; files may hold other values
     Transform2D mWorld;  // centre, full width and height, angle

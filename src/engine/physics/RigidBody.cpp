@@ -4,12 +4,17 @@
 #include "core/JsonValues.h"
 #include "core/TransformComp.h"
 #include "core/ZGameObject.h"
+#include "editor/ComponentPanel.h"
+#include "editor/Editor.h"
+#include "editor/FiniteFields.h"
 #include "physics/CollisionSystem.h"
 #include "physics/PhysicsSystem.h"
 
+#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -124,4 +129,33 @@ void RigidBody::RefreshCopies()
     mPosition = {local->positionX, local->positionY};
     mScale = {local->scaleX, local->scaleY};
     mOrientation = local->rotation;
+}
+
+void RigidBody::Inspect()
+{
+    ImGui::Separator();
+    if (ImGui::TreeNode("Rigidbody"))
+    {
+        if (RemoveButton("Remove RigidBody"))
+        {
+            PushRemoveComponentUndo(this);
+            Shutdown();
+            ImGui::TreePop();
+            TakeOffOwner(*this);
+            return;
+        }
+        FiniteInputVec2("Velocity", mVelocity, "%.3f");
+        FiniteInputVec2("Acceleration", mAcceleration, "%.3f");
+        FiniteInputFloat("Mass", mMass, 0.0f, 0.0f, "%.3f");
+        FiniteInputFloat("Drag", mDrag, 0.0f, 0.0f, "%.3f");
+        FiniteInputFloat("Gravity", mGravity.y, 0.0f, 0.0f, "%.3f");
+        if (ImGui::Checkbox("Dynamic", &mDynamic))
+        {
+            CollisionSystem& collision = *CollisionSystem::GetInstance();
+            collision.RemoveRigidBody(this);
+            collision.AddRigidBody(this, mDynamic);
+        }
+        ImGui::TreePop();
+    }
+    RefreshCopies();
 }

@@ -20,6 +20,9 @@ public:
     std::unique_ptr<IComp> Clone() const override;
     void ToJson(nlohmann::json& out) const override;
     void FromJson(const nlohmann::json& in) override;
+    // The editor panel. Ticking "Dynamic" moves the body to the collision
+    // list of its new kind.
+    void Inspect() override;
 
     // Copies the owner's local position, scale and rotation.
     void RefreshCopies();

@@ -61,7 +61,5 @@ void Animator::RemoveUnrecorded()
 
 void Animator::RemoveRecordedAndShutDown()
 {
-    PushRemoveComponentUndo(this);
-    TakeOffOwner(*this);
-    Shutdown();
+    ::RemoveRecordedAndShutDown(*this);
 }

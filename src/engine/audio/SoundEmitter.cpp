@@ -180,10 +180,8 @@ void SoundEmitter::Inspect()
         return;
     if (RemoveButton("Remove Sound Emmiter"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
         ImGui::TreePop();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     ImGui::Text("%i", mIndex);

@@ -67,9 +67,7 @@ void SoundListener::Inspect()
 {
     if (PanelHeader("SoundListener", "Remove Sound Listener"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     FiniteInputFloat("MaxRange", mMaxRange, 0.75f, 0.0f, "%.3f");

@@ -2,6 +2,7 @@
 
 #include "core/IComp.h"
 #include "core/ZGameObject.h"
+#include "editor/Editor.h"
 
 #include <imgui.h>
 #include <vector>
@@ -34,6 +35,13 @@ void TakeOffOwner(IComp& component)
     if (component.mOwner == nullptr)
         return;
     KeepUntilFrameEnd(component.mOwner->RemoveComponent(&component));
+}
+
+void RemoveRecordedAndShutDown(IComp& component)
+{
+    PushRemoveComponentUndo(&component);
+    component.Shutdown();
+    TakeOffOwner(component);
 }
 
 void KeepUntilFrameEnd(std::unique_ptr<IComp> component)

@@ -19,6 +19,10 @@ bool RemoveButton(const char* removeLabel);
 // Nothing for an unattached component.
 void TakeOffOwner(IComp& component);
 
+// The usual remove button's work: the undo record, Shutdown, then off its
+// owner (alive until FreeRemovedComponents).
+void RemoveRecordedAndShutDown(IComp& component);
+
 // Holds `component` until FreeRemovedComponents.
 void KeepUntilFrameEnd(std::unique_ptr<IComp> component);
 

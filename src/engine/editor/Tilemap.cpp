@@ -59,10 +59,8 @@ void Tilemap::Inspect()
         return;
     if (RemoveButton("Remove Tilemap"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
-        TakeOffOwner(*this); // kept alive until the editor frame ends
         ImGui::TreePop();
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     ImGui::Checkbox("Edit Tilemaps", &Editor::GetInstance()->mTileMode);

@@ -302,10 +302,8 @@ void Camera::Inspect()
         return;
     if (RemoveButton("Remove Camera"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
         ImGui::TreePop();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     float view[2] = {mViewRect.x, mViewRect.y};

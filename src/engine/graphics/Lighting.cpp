@@ -190,10 +190,8 @@ void Lighting::Inspect()
     {
         if (RemoveButton("Remove Lighting"))
         {
-            PushRemoveComponentUndo(this);
-            Shutdown();
             ImGui::TreePop();
-            TakeOffOwner(*this);
+            RemoveRecordedAndShutDown(*this);
             return;
         }
         ImGui::TreePop();

@@ -473,9 +473,7 @@ void ParticleEmitter::Inspect()
 {
     if (PanelHeader("ParticleEmitter", "Remove ParticleEmitter"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     InspectShape();

@@ -735,10 +735,8 @@ void Renderable::Inspect()
         return;
     if (RemoveButton("Remove Renderable"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
         ImGui::TreePop();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     InspectLook();

@@ -253,10 +253,8 @@ void TextComponent::Inspect()
         return;
     if (RemoveButton("Remove TextComponent"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
         ImGui::TreePop();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     ImGui::Checkbox("Visible", &mOn);

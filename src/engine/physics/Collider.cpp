@@ -113,10 +113,8 @@ void Collider::Inspect()
         return;
     if (RemoveButton("Remove Collider"))
     {
-        PushRemoveComponentUndo(this);
-        Shutdown();
         ImGui::TreePop();
-        TakeOffOwner(*this);
+        RemoveRecordedAndShutDown(*this);
         return;
     }
     FiniteInputVec2("Collider Position", mPositionOffset, "%.3f");

@@ -138,10 +138,8 @@ void RigidBody::Inspect()
     {
         if (RemoveButton("Remove RigidBody"))
         {
-            PushRemoveComponentUndo(this);
-            Shutdown();
             ImGui::TreePop();
-            TakeOffOwner(*this);
+            RemoveRecordedAndShutDown(*this);
             return;
         }
         FiniteInputVec2("Velocity", mVelocity, "%.3f");

@@ -30,6 +30,18 @@ bool RemoveButton(const char* removeLabel)
     return ImGui::Button(removeLabel);
 }
 
+int ChoiceNode(const char* node, std::span<const char* const> labels)
+{
+    int chosen = -1;
+    if (!ImGui::TreeNode(node))
+        return chosen;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (ImGui::Button(labels[i]))
+            chosen = static_cast<int>(i);
+    ImGui::TreePop();
+    return chosen;
+}
+
 void TakeOffOwner(IComp& component)
 {
     if (component.mOwner == nullptr)

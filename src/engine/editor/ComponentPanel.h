@@ -4,6 +4,7 @@
 // (the panel that removed it is still running, and the walk over the
 // object's components holds its pointer).
 #include <memory>
+#include <span>
 
 class IComp;
 
@@ -14,6 +15,10 @@ bool PanelHeader(const char* text, const char* removeLabel);
 // A button on the current line (after a tree node's label, say). True when
 // clicked.
 bool RemoveButton(const char* removeLabel);
+
+// A tree node `node` holding one button per label; the index of the button
+// clicked, or -1.
+int ChoiceNode(const char* node, std::span<const char* const> labels);
 
 // Takes `component` off its owner; it is freed by FreeRemovedComponents.
 // Nothing for an unattached component.

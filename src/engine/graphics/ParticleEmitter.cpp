@@ -441,19 +441,6 @@ ImGuiTextFilter& TextureFilter()
     return filter;
 }
 
-// A tree node of one button per label; the index clicked, or -1.
-template <std::size_t N> int ChoiceNode(const char* node, const char* const (&labels)[N])
-{
-    int chosen = -1;
-    if (!ImGui::TreeNode(node))
-        return chosen;
-    for (std::size_t i = 0; i < N; ++i)
-        if (ImGui::Button(labels[i]))
-            chosen = static_cast<int>(i);
-    ImGui::TreePop();
-    return chosen;
-}
-
 const char* ShapeLabel(EmitterShape shape)
 {
     const int index = static_cast<int>(shape);

@@ -599,19 +599,6 @@ void NameField(const char* current, const char* label, std::string& name)
         name = typed;
 }
 
-// A tree node of one button per label; the index clicked, or -1.
-template <std::size_t N> int ChoiceNode(const char* node, const char* const (&labels)[N])
-{
-    int chosen = -1;
-    if (!ImGui::TreeNode(node))
-        return chosen;
-    for (std::size_t i = 0; i < N; ++i)
-        if (ImGui::Button(labels[i]))
-            chosen = static_cast<int>(i);
-    ImGui::TreePop();
-    return chosen;
-}
-
 template <std::size_t N> const char* LabelOf(const char* const (&labels)[N], int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N ? labels[index] : "";

@@ -6,6 +6,9 @@ set -euo pipefail
 
 GAME=$1
 DATA=$2
+# The tests' shared Python helpers (levelcompare.py) live beside this file.
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export PYTHONPATH="$E2E_DIR${PYTHONPATH:+:$PYTHONPATH}"
 SCRATCH=$(mktemp -d /tmp/halvenor-e2e.XXXXXX)
 XVFB_PID=
 GAME_PID=

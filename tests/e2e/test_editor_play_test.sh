@@ -91,6 +91,7 @@ PY
 check_level_with_crate() {
     python3 - "$FIXTURES/EditorRoom.json" "$FIXTURES/Crate.json" "$1" <<'PY' || fail "$2"
 import copy, json, sys
+from levelcompare import same
 level = json.load(open(sys.argv[1]))
 crate = copy.deepcopy(json.load(open(sys.argv[2]))["..Main"])
 saved = json.load(open(sys.argv[3]))
@@ -102,20 +103,6 @@ crate["Position"] = dict(camera)
 crate["comps"][0]["position"] = dict(camera)
 world["children"].append(crate)
 
-def same(a, b, path):
-    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and \
-            not isinstance(a, bool) and not isinstance(b, bool):
-        assert abs(a - b) <= 1e-6, "%s: %r, expected %r" % (path, b, a)
-    elif isinstance(a, dict) and isinstance(b, dict):
-        assert sorted(a) == sorted(b), "%s: keys %s, expected %s" % (path, sorted(b), sorted(a))
-        for key in a:
-            same(a[key], b[key], path + "/" + key)
-    elif isinstance(a, list) and isinstance(b, list):
-        assert len(a) == len(b), "%s: %d entries, expected %d" % (path, len(b), len(a))
-        for i, (x, y) in enumerate(zip(a, b)):
-            same(x, y, "%s[%d]" % (path, i))
-    else:
-        assert a == b, "%s: %r, expected %r" % (path, b, a)
 same(level, saved, "")
 PY
 }

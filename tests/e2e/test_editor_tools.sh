@@ -99,6 +99,7 @@ code=$(wait_for_exit 20)
 
 python3 - "$FIXTURES/EditorTiles.json" "$SCRATCH/Data/Archtypes/Tile.json" "$LEVEL" <<'PY' || fail "the saved level is not the loaded one plus the crate's first drag and two tiles"
 import copy, json, sys
+from levelcompare import same
 level = json.load(open(sys.argv[1]))
 tile = json.load(open(sys.argv[2]))["..Main"]
 saved = json.load(open(sys.argv[3]))
@@ -123,22 +124,8 @@ for name, x in (("tile_2", 1.0), ("tile_4", 3.0)):
     move(painted, x, -5.0, tile["Z-Order"] + (x - 5.0) * 0.01)
     tiles["children"].append(painted)
 
-def same(a, b, path):
-    if isinstance(a, (int, float)) and isinstance(b, (int, float)) and \
-            not isinstance(a, bool) and not isinstance(b, bool):
-        assert abs(a - b) <= 1e-4, "%s: %r, expected %r" % (path, b, a)
-    elif isinstance(a, dict) and isinstance(b, dict):
-        assert sorted(a) == sorted(b), "%s: keys %s, expected %s" % (path, sorted(b), sorted(a))
-        for key in a:
-            same(a[key], b[key], path + "/" + key)
-    elif isinstance(a, list) and isinstance(b, list):
-        assert len(a) == len(b), "%s: %d entries, expected %d" % (path, len(b), len(a))
-        for i, (x, y) in enumerate(zip(a, b)):
-            same(x, y, "%s[%d]" % (path, i))
-    else:
-        assert a == b, "%s: %r, expected %r" % (path, b, a)
 try:
-    same(level, saved, "")
+    same(level, saved, tolerance=1e-4)
 except AssertionError as error:
     print(error, file=sys.stderr)
     raise

@@ -175,15 +175,8 @@ void SoundEmitter::SetSound(const std::string& fileName)
 
 void SoundEmitter::Inspect()
 {
-    ImGui::Separator();
-    if (!ImGui::TreeNode("SoundEmmiter"))
+    if (!BeginComponentNode(*this, "SoundEmmiter", "Remove Sound Emmiter"))
         return;
-    if (RemoveButton("Remove Sound Emmiter"))
-    {
-        ImGui::TreePop();
-        RemoveRecordedAndShutDown(*this);
-        return;
-    }
     ImGui::Text("%i", mIndex);
     FiniteInputFloat("Volume", mVolume, 0.005f, 0.0f, "%.1f");
     if (ImGui::BeginCombo("File", mFilename.c_str()))

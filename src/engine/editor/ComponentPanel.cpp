@@ -56,6 +56,18 @@ void RemoveRecordedAndShutDown(IComp& component)
     TakeOffOwner(component);
 }
 
+bool BeginComponentNode(IComp& component, const char* node, const char* removeLabel)
+{
+    ImGui::Separator();
+    if (!ImGui::TreeNode(node))
+        return false;
+    if (!RemoveButton(removeLabel))
+        return true;
+    ImGui::TreePop();
+    RemoveRecordedAndShutDown(component);
+    return false;
+}
+
 void KeepUntilFrameEnd(std::unique_ptr<IComp> component)
 {
     if (component != nullptr)

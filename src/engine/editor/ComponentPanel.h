@@ -28,6 +28,11 @@ void TakeOffOwner(IComp& component);
 // owner (alive until FreeRemovedComponents).
 void RemoveRecordedAndShutDown(IComp& component);
 
+// A separator and the tree node `node` with the button `removeLabel` on its
+// line; the button does RemoveRecordedAndShutDown. True while the node is
+// open and the component stayed: the caller draws the rest and pops the node.
+bool BeginComponentNode(IComp& component, const char* node, const char* removeLabel);
+
 // Holds `component` until FreeRemovedComponents.
 void KeepUntilFrameEnd(std::unique_ptr<IComp> component);
 

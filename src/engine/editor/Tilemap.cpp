@@ -54,15 +54,8 @@ void Tilemap::FromJson(const nlohmann::json& in)
 
 void Tilemap::Inspect()
 {
-    ImGui::Separator();
-    if (!ImGui::TreeNode("Tilemap"))
+    if (!BeginComponentNode(*this, "Tilemap", "Remove Tilemap"))
         return;
-    if (RemoveButton("Remove Tilemap"))
-    {
-        ImGui::TreePop();
-        RemoveRecordedAndShutDown(*this);
-        return;
-    }
     ImGui::Checkbox("Edit Tilemaps", &Editor::GetInstance()->mTileMode);
     ArchetypeCombo(mArchtype);
     CellSizeField(mOffset);

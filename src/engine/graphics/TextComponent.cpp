@@ -248,15 +248,8 @@ void ColorField(const char* label, float& channel)
 
 void TextComponent::Inspect()
 {
-    ImGui::Separator();
-    if (!ImGui::TreeNode("TextComponent"))
+    if (!BeginComponentNode(*this, "TextComponent", "Remove TextComponent"))
         return;
-    if (RemoveButton("Remove TextComponent"))
-    {
-        ImGui::TreePop();
-        RemoveRecordedAndShutDown(*this);
-        return;
-    }
     ImGui::Checkbox("Visible", &mOn);
     ImGui::Checkbox("Centered", &mCentered);
     InspectDialogNumber();

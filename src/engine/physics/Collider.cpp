@@ -108,15 +108,8 @@ void Collider::FromJson(const nlohmann::json& in)
 
 void Collider::Inspect()
 {
-    ImGui::Separator();
-    if (!ImGui::TreeNode("Collider"))
+    if (!BeginComponentNode(*this, "Collider", "Remove Collider"))
         return;
-    if (RemoveButton("Remove Collider"))
-    {
-        ImGui::TreePop();
-        RemoveRecordedAndShutDown(*this);
-        return;
-    }
     FiniteInputVec2("Collider Position", mPositionOffset, "%.3f");
     FiniteInputVec2("Collider Scale", mScaleOffset, "%.3f");
     FiniteInputFloat("Collider Rotation", mRotationOffset, 3.0f, 0.0f, "%.3f");

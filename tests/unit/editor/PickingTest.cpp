@@ -104,6 +104,15 @@ protected:
         input.mMouseY = 0;
     }
 
+    // The translate handles of `matrix` drawn with an identity view and
+    // projection: centred in the window.
+    static void GizmoHandles(float* matrix)
+    {
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        gizmo::SetRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+        gizmo::Manipulate(identity, identity, gizmo::TRANSLATE, gizmo::WORLD, matrix);
+    }
+
     // The mouse over the world point `at`, for the input manager and the GUI.
     void MouseAt(Vec2 at)
     {
@@ -255,13 +264,8 @@ TEST_F(PickingTest, AClickOnTheGizmosHandleKeepsTheSelection)
     UpdateWorld();
     editor.mSelected = sprite;
     // The gizmo over the middle of the window, where the sprite sits.
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const auto handles = [&]
-    {
-        gizmo::SetRect(0.0f, 0.0f, 1920.0f, 1080.0f);
-        gizmo::Manipulate(identity, identity, gizmo::TRANSLATE, gizmo::WORLD, matrix);
-    };
+    const auto handles = [&] { GizmoHandles(matrix); };
     MouseAt({0.0f, 0.0f});
     gui.Frame(handles);
     ASSERT_TRUE(gizmo::IsOver());
@@ -284,13 +288,8 @@ TEST_F(PickingTest, APressOnAnArrowBeyondTheObjectKeepsItSelected)
     Place(sprite, 0.0f, 0.0f);
     UpdateWorld();
     editor.mSelected = sprite;
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const auto handles = [&]
-    {
-        gizmo::SetRect(0.0f, 0.0f, 1920.0f, 1080.0f);
-        gizmo::Manipulate(identity, identity, gizmo::TRANSLATE, gizmo::WORLD, matrix);
-    };
+    const auto handles = [&] { GizmoHandles(matrix); };
     // 90 pixels right of the centre: on the x arrow, a unit beyond the box.
     MouseAt({1.5f, 0.0f});
     gui.Frame(
